@@ -1,0 +1,29 @@
+// The one path by which a failing service ends the program: error numbers, their messages, and
+// the report line that names the failure.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace zarnobel {
+
+// Thrown by fatalError; the console session catches it in main, writes the report, waits for the
+// key where the user sits at the terminal, and ends the program with the error number as status.
+struct FatalErrorRaised {
+    int errorNumber;
+    std::uint16_t segment;  // identifies the source file of the failing call
+    std::uint16_t offset;   // the line of the failing call
+};
+
+[[noreturn]] void fatalError(int errorNumber,
+                             std::source_location where = std::source_location::current());
+
+// "Illegal function call" for 5, "Unprintable error" for a number without a message.
+std::string_view errorMessage(int errorNumber);
+
+// The report as written: CR LF, message, " in module ZARNOBEL at address SSSS:OOOO", CR LF.
+std::string fatalReportText(const FatalErrorRaised& error);
+
+}  // namespace zarnobel

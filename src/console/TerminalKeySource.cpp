@@ -1,0 +1,60 @@
+#include "TerminalKeySource.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+#include "ProgramEnd.h"
+
+namespace zarnobel {
+
+TerminalKeySource::TerminalKeySource(int fd, InputWait& wait)
+    : fd_(fd), wait_(wait), decoder_(KeyDecoder::forTerminal(fd)) {}
+
+std::optional<std::string> TerminalKeySource::takeKey() {
+    readIfReady();
+    return decoder_.takeKey();
+}
+
+void TerminalKeySource::readIfReady() {
+    pollfd input{.fd = fd_, .events = POLLIN, .revents = 0};
+    if (::poll(&input, 1, 0) <= 0) {
+        return;
+    }
+    if (!decoder_.readAvailable()) {
+        throw ProgramEnd{0};
+    }
+}
+
+void TerminalKeySource::awaitKey() {
+    wait_.beforeWait();
+    int limit = wait_.waitLimitMs();
+    if (const auto force = decoder_.msUntilForce()) {
+        limit = limit < 0 ? *force : std::min(limit, *force);
+    }
+    std::array<pollfd, 2> fds{{{.fd = fd_, .events = POLLIN, .revents = 0},
+                               {.fd = wait_.wakeFd(), .events = POLLIN, .revents = 0}}};
+    if (::poll(fds.data(), fds.size(), limit) > 0 && fds[1].revents != 0) {
+        wait_.onWake();
+    }
+}
+
+void TerminalKeySource::discardPending() {
+    ::tcflush(fd_, TCIFLUSH);
+    readIfReady();
+    while (decoder_.takeKey()) {
+    }
+}
+
+void TerminalKeySource::awaitAnyPress() {
+    pollfd input{.fd = fd_, .events = POLLIN, .revents = 0};
+    while (::poll(&input, 1, -1) < 0) {
+    }
+    std::array<char, 256> bytes{};
+    [[maybe_unused]] const ssize_t ignored = ::read(fd_, bytes.data(), bytes.size());
+}
+
+}  // namespace zarnobel

@@ -1,0 +1,30 @@
+// Takes the terminal over at start (raw keys, cursor hidden) and gives it back exactly as found
+// at every end, including SIGTERM, SIGHUP and SIGINT sent from outside. Also turns SIGWINCH into
+// a readable byte on a pipe, so that a key wait wakes up to repaint.
+#pragma once
+
+#include <string_view>
+
+namespace zarnobel {
+
+class TerminalModes {
+  public:
+    // inputFd is put into raw mode when it is a terminal; outputIsTerminal decides whether
+    // the cursor is hidden and shown again.
+    TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTerminal);
+    ~TerminalModes() { giveBack(); }
+    TerminalModes(const TerminalModes&) = delete;
+    TerminalModes& operator=(const TerminalModes&) = delete;
+
+    // What to write to the terminal on giving it back, before the cursor is shown: where the
+    // shell prompt is to go below the last screen.
+    void setFarewell(std::string_view bytes);
+    // Restores the modes and the cursor; safe to call more than once.
+    void giveBack();
+
+    // Readable after the terminal was resized; takeResize drains it.
+    int resizeFd() const;
+    bool takeResize();
+};
+
+}  // namespace zarnobel

@@ -1,0 +1,255 @@
+#include "TextScreen.h"
+
+#include "FatalError.h"
+
+namespace zarnobel {
+namespace {
+
+constexpr int lastTextRow = 24;  // rows 1 to 24 scroll; row 25 never does
+constexpr int tabStopWidth = 8;
+
+bool inRange(std::optional<int> value, int highest) {
+    return !value || (*value >= 0 && *value <= highest);
+}
+
+bool atTabStop(int column) {
+    return column == TextScreen::endOfRow || (column - 1) % tabStopWidth == 0;
+}
+
+}  // namespace
+
+void TextScreen::clear() {
+    blankRows(1, rows);
+    cursorRow_ = 1;
+    cursorColumn_ = 1;
+}
+
+void TextScreen::setColors(std::optional<int> foreground, std::optional<int> background,
+                           std::optional<int> border) {
+    if (!foreground && !background && !border) {
+        fatalError(5);
+    }
+    if (!inRange(foreground, 31) || !inRange(background, 15) || !inRange(border, 15)) {
+        fatalError(5);
+    }
+    foreground_ = foreground.value_or(foreground_);
+    background_ = background.value_or(background_);
+    border_ = border.value_or(border_);
+}
+
+void TextScreen::locate(int row, int column) {
+    if (row < 1 || row > rows || column < 1 || column > columns) {
+        fatalError(5);
+    }
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void TextScreen::print(std::string_view text) {
+    if (stream_) {
+        printToStream(text);
+    } else {
+        printToGrid(text);
+    }
+}
+
+void TextScreen::printLine(std::string_view text) {
+    print(text);
+    if (stream_) {
+        stream_->write("\r\n");
+        streamColumn_ = 1;
+    } else {
+        lineEnd();
+    }
+}
+
+void TextScreen::placeCursorAtStart(int row, int column) {
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void TextScreen::writeConsoleOutput(std::string_view text) {
+    for (const char character : text) {
+        if (character == '\r') {
+            cursorColumn_ = 1;
+        } else if (character == '\n') {
+            consoleNewRow();
+        } else {
+            if (cursorColumn_ > columns) {
+                cursorColumn_ = 1;
+                consoleNewRow();
+            }
+            grid_[cursorRow_ - 1][cursorColumn_ - 1].code = static_cast<std::uint8_t>(character);
+            if (++cursorColumn_ > columns) {
+                cursorColumn_ = 1;
+                consoleNewRow();
+            }
+        }
+    }
+}
+
+void TextScreen::consoleNewRow() {
+    if (cursorRow_ < rows) {
+        ++cursorRow_;
+        return;
+    }
+    for (int row = 1; row < rows; ++row) {
+        grid_[row - 1] = grid_[row];
+    }
+    blankRows(rows, rows);
+}
+
+int TextScreen::takeBellRequests() {
+    const int requests = bellRequests_;
+    bellRequests_ = 0;
+    return requests;
+}
+
+void TextScreen::printToGrid(std::string_view text) {
+    const int room = endOfRow - cursorColumn_;
+    if (static_cast<int>(text.size()) > room && cursorColumn_ != 1) {
+        lineEnd();
+    }
+    for (const char character : text) {
+        const auto code = static_cast<unsigned char>(character);
+        if (code < 32 || code == 127) {
+            control(code);
+        } else {
+            writeCode(code);
+        }
+    }
+}
+
+void TextScreen::printToStream(std::string_view text) {
+    const int room = endOfRow - streamColumn_;
+    if (static_cast<int>(text.size()) > room && streamColumn_ != 1) {
+        stream_->write("\r\n");
+        streamColumn_ = 1;
+    }
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto lineBreak = rest.find_first_of("\r\n");
+        const auto plain = rest.substr(0, lineBreak);
+        stream_->write(plain);
+        streamColumn_ += static_cast<int>(plain.size());
+        if (lineBreak == std::string_view::npos) {
+            break;
+        }
+        stream_->write("\r\n");
+        streamColumn_ = 1;
+        rest.remove_prefix(lineBreak + 1);
+    }
+}
+
+void TextScreen::writeCode(unsigned char code) {
+    if (cursorColumn_ == endOfRow) {
+        lineEnd();
+    }
+    Cell& target = grid_[cursorRow_ - 1][cursorColumn_ - 1];
+    target.code = code;
+    target.foreground = static_cast<std::uint8_t>(foreground_ % 16);
+    target.background = static_cast<std::uint8_t>(background_ % 8);
+    target.blink = foreground_ >= 16;
+    ++cursorColumn_;
+}
+
+void TextScreen::control(unsigned char code) {
+    switch (code) {
+        case 7:
+            ++bellRequests_;
+            break;
+        case 9:
+            do {
+                writeCode(32);
+            } while (!atTabStop(cursorColumn_));
+            break;
+        case 10:
+        case 13:
+            lineEnd();
+            break;
+        case 11:
+            cursorRow_ = 1;
+            cursorColumn_ = 1;
+            break;
+        case 12:
+            blankRows(1, lastTextRow);
+            cursorRow_ = 1;
+            cursorColumn_ = 1;
+            break;
+        case 28:
+            if (cursorColumn_ < columns) {
+                ++cursorColumn_;
+            } else if (cursorRow_ < lastTextRow) {
+                ++cursorRow_;
+                cursorColumn_ = 1;
+            }
+            break;
+        case 29:
+            if (cursorColumn_ > 1) {
+                --cursorColumn_;
+            } else if (cursorRow_ != 1 && cursorRow_ != rows) {
+                --cursorRow_;
+                cursorColumn_ = columns;
+            }
+            break;
+        case 30:
+            if (cursorRow_ != 1 && cursorRow_ != rows) {
+                --cursorRow_;
+            }
+            break;
+        case 31:
+            if (cursorRow_ < lastTextRow) {
+                ++cursorRow_;
+            }
+            break;
+        default:
+            writeCode(code);
+            break;
+    }
+}
+
+void TextScreen::lineEnd() {
+    cursorColumn_ = 1;
+    if (cursorRow_ == rows) {
+        cursorRow_ = lastTextRow;
+    }
+    if (cursorRow_ == lastTextRow) {
+        scroll();
+    } else {
+        ++cursorRow_;
+    }
+}
+
+void TextScreen::scroll() {
+    for (int row = 1; row < lastTextRow; ++row) {
+        grid_[row - 1] = grid_[row];
+    }
+    blankRows(lastTextRow, lastTextRow);
+}
+
+void TextScreen::blankRows(int firstRow, int lastRow) {
+    const Cell blankCell = currentBlank();
+    for (int row = firstRow; row <= lastRow; ++row) {
+        grid_[row - 1].fill(blankCell);
+    }
+}
+
+Cell TextScreen::currentBlank() const {
+    return Cell{.code = 32,
+                .foreground = static_cast<std::uint8_t>(foreground_ % 16),
+                .background = static_cast<std::uint8_t>(background_ % 8),
+                .blink = foreground_ >= 16};
+}
+
+std::string glyph(int code) {
+    return glyphs(code, 1);
+}
+
+std::string glyphs(int code, int count) {
+    if (code < 0 || code > 255) {
+        fatalError(5);
+    }
+    return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+}
+
+}  // namespace zarnobel

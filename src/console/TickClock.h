@@ -1,0 +1,33 @@
+// The periodic clock that drives the tune player: 2,048 / 1,193,180 s a tick.
+#pragma once
+
+#include <cstdint>
+
+namespace zarnobel {
+
+inline constexpr std::int64_t tickNumerator = 2048;  // seconds per tick, as a fraction
+inline constexpr std::int64_t tickDenominator = 1'193'180;
+
+// What the clock drives at every tick while it runs.
+class TickTarget {
+  public:
+    virtual ~TickTarget() = default;
+    // Runs the tick step for tick number `tick`; returns false when the clock is to go idle.
+    virtual bool tickStep(std::uint64_t tick) = 0;
+};
+
+class TickClock {
+  public:
+    virtual ~TickClock() = default;
+    virtual void attach(TickTarget& target) = 0;
+    // Idle to running: the tick step runs from the next tick on. Running already: no change.
+    // Called with the player's lock held; it must not call back into the target.
+    virtual void start() = 0;
+    // Blocks until at least one more tick step has run, or the clock is idle.
+    // A manual clock runs one tick step itself.
+    virtual void awaitTick() = 0;
+    // The number of the latest tick, for stamping a switch-off outside the tick step.
+    virtual std::uint64_t currentTick() const = 0;
+};
+
+}  // namespace zarnobel

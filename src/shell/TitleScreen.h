@@ -1,0 +1,10 @@
+// The framed welcome screen shown once at start, with the intro tune.
+#pragma once
+
+#include "Console.h"
+
+namespace zarnobel {
+
+void TitleScreen(Console& console);
+
+}  // namespace zarnobel
