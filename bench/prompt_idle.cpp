@@ -1,0 +1,90 @@
+// What the program costs while a prompt waits for a key: the bytes it writes to the terminal in
+// 2 s (goal 0) and its CPU time in 5 s as a share of the wall time (goal at most 0.5 %). The
+// program runs in a pseudo-terminal at its main menu; the baseline is the wall time itself.
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reads everything the program writes for the given time; returns the byte count.
+std::size_t drain(int fd, std::chrono::milliseconds duration) {
+    std::size_t total = 0;
+    const auto end = Clock::now() + duration;
+    for (auto now = Clock::now(); now < end; now = Clock::now()) {
+        pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+        if (::poll(&ready, 1, static_cast<int>(left.count()) + 1) > 0) {
+            char buffer[4096];
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            total += static_cast<std::size_t>(got);
+        }
+    }
+    return total;
+}
+
+// User plus system CPU time of a process, in seconds.
+double cpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int index = 3; fields >> field && index <= 15; ++index) {
+        if (index == 14 || index == 15) {
+            ticks += std::stol(field);
+        }
+    }
+    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+int main() {
+    winsize size{.ws_row = 25, .ws_col = 80, .ws_xpixel = 0, .ws_ypixel = 0};
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+    if (pid == 0) {
+        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("COLORTERM", "truecolor", 1);
+        ::chdir("/tmp");
+        ::execl(ZARNOBEL_BINARY, ZARNOBEL_BINARY, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    drain(master, std::chrono::milliseconds(1500));  // title screen and its tune
+    [[maybe_unused]] ssize_t sent = ::write(master, "x", 1);
+    const std::size_t menuBytes = drain(master, std::chrono::milliseconds(1500));
+
+    const std::size_t idleBytes = drain(master, std::chrono::milliseconds(2000));
+
+    const double cpuBefore = cpuSeconds(pid);
+    const auto wallBefore = Clock::now();
+    drain(master, std::chrono::milliseconds(5000));
+    const double cpu = cpuSeconds(pid) - cpuBefore;
+    const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+
+    sent = ::write(master, "6", 1);
+    drain(master, std::chrono::milliseconds(500));
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+
+    std::printf("main menu drawn: %zu bytes\n", menuBytes);
+    std::printf("bytes written while the prompt waits 2 s: %zu (goal 0)\n", idleBytes);
+    std::printf("CPU while the prompt waits: %.3f s of %.3f s wall = %.3f %% (goal <= 0.5 %%)\n",
+                cpu, wall, 100.0 * cpu / wall);
+    return 0;
+}
