@@ -6,6 +6,9 @@
 #include "ExitScreen.h"
 #include "Prompts.h"
 #include "Tunes.h"
+#include "library/PageRenderer.h"
+#include "library/ReferenceTopics.h"
+#include "recipes/RecipeViewer.h"
 
 namespace zarnobel {
 namespace {
@@ -36,14 +39,17 @@ void drawMainMenu(TextScreen& screen) {
     screen.printLine("Choose One: ");
 }
 
-void runSection(Console& console, int choice) {
-    switch (choice) {
-        case exitChoice:
-            ExitScreen(console.screen);
-        default:
-            break;
-    }
-}
+using Section = void (*)(Console&);
+
+// The section each choice runs, in menu order.
+constexpr std::array<Section, 6> sections{
+    [](Console& console) { library::showSubMenu(console, library::SuppliesMenu); },
+    [](Console& console) { library::showSubMenu(console, library::EquipmentMenu); },
+    [](Console& console) { RecipeViewer(console); },
+    [](Console& console) { library::showTopic(console, library::BeerStylesTopic); },
+    [](Console& console) { library::showTopic(console, library::SupplySourcesTopic); },
+    [](Console& console) { ExitScreen(console.screen); },
+};
 
 }  // namespace
 
@@ -51,7 +57,7 @@ void MainMenu(Console& console) {
     for (;;) {
         drawMainMenu(console.screen);
         console.player.play(menuTune);
-        runSection(console, choicePrompt(console, exitChoice));
+        sections[choicePrompt(console, exitChoice) - 1](console);
     }
 }
 
