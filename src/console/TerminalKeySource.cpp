@@ -14,19 +14,16 @@ namespace zarnobel {
 TerminalKeySource::TerminalKeySource(int fd, InputWait& wait)
     : fd_(fd), wait_(wait), decoder_(KeyDecoder::forTerminal(fd)) {}
 
+// Keys read before the input ended are still given; the end comes after the last of them.
 std::optional<std::string> TerminalKeySource::takeKey() {
-    readIfReady();
-    return decoder_.takeKey();
-}
-
-void TerminalKeySource::readIfReady() {
-    pollfd input{.fd = fd_, .events = POLLIN, .revents = 0};
-    if (::poll(&input, 1, 0) <= 0) {
-        return;
+    const bool inputOpen = decoder_.readAvailable();
+    if (auto key = decoder_.takeKey()) {
+        return key;
     }
-    if (!decoder_.readAvailable()) {
+    if (!inputOpen) {
         throw ProgramEnd{0};
     }
+    return std::nullopt;
 }
 
 void TerminalKeySource::awaitKey() {
@@ -44,7 +41,7 @@ void TerminalKeySource::awaitKey() {
 
 void TerminalKeySource::discardPending() {
     ::tcflush(fd_, TCIFLUSH);
-    readIfReady();
+    decoder_.readAvailable();
     while (decoder_.takeKey()) {
     }
 }

@@ -19,8 +19,6 @@ class TerminalKeySource : public KeySource {
     void awaitAnyPress();
 
   private:
-    void readIfReady();
-
     int fd_;
     InputWait& wait_;
     KeyDecoder decoder_;

@@ -1,0 +1,349 @@
+// Key decoding: the bytes that terminals send for each key, and the key texts they give.
+#include "console/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace zarnobel {
+namespace {
+
+using namespace std::string_literals;
+
+std::string typed(int code) {
+    return std::string(1, static_cast<char>(code));
+}
+std::string extended(int scanCode) {
+    return std::string{'\0', static_cast<char>(scanCode)};
+}
+const std::string kNothing;
+
+std::string esc(std::string_view rest) {
+    return "\x1b"s.append(rest);
+}
+std::string csi(std::string_view rest) {
+    return "\x1b["s.append(rest);
+}
+std::string ss3(std::string_view rest) {
+    return "\x1bO"s.append(rest);
+}
+
+enum Terminals : unsigned {
+    xterm = 1,
+    xterm256 = 2,
+    linuxConsole = 4,
+    screen = 8,
+    tmux256 = 16,
+    allTerminals = 31,
+};
+
+struct TerminalType {
+    Terminals terminal;
+    const char* name;
+};
+
+constexpr TerminalType kTerminalTypes[] = {
+    {xterm, "xterm"},   {xterm256, "xterm-256color"}, {linuxConsole, "linux"},
+    {screen, "screen"}, {tmux256, "tmux-256color"},
+};
+
+struct KeyCase {
+    const char* name;
+    unsigned terminals;
+    std::string bytes;
+    std::vector<std::string> keys;
+};
+
+void PrintTo(const KeyCase& keyCase, std::ostream* out) {
+    *out << keyCase.name;
+}
+
+// Everything the decoder gives for the bytes, waiting out an ambiguous ESC where it asks to.
+std::vector<std::string> keysFrom(KeyDecoder& decoder) {
+    std::vector<std::string> keys;
+    for (int step = 0; step < 10000; ++step) {
+        if (auto key = decoder.takeKey()) {
+            keys.push_back(*key);
+        } else if (const auto wait = decoder.msUntilForce()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(*wait));
+        } else {
+            break;
+        }
+    }
+    return keys;
+}
+
+const KeyCase kKeyCases[] = {
+    // Keys that type characters.
+    {"LowerLetter", allTerminals, "q", {typed('q')}},
+    {"UpperLetter", allTerminals, "Q", {typed('Q')}},
+    {"Digit", allTerminals, "7", {typed('7')}},
+    {"Punctuation", allTerminals, "?", {typed('?')}},
+    {"Space", allTerminals, " ", {typed(32)}},
+    {"Enter", allTerminals, "\r", {typed(13)}},
+    {"CtrlJ", allTerminals, "\n", {typed(10)}},
+    {"BackspaceAsDel", allTerminals, "\x7f", {typed(8)}},
+    {"BackspaceAsBs", allTerminals, "\b", {typed(8)}},
+    {"Tab", allTerminals, "\t", {typed(9)}},
+    {"EscapeAlone", allTerminals, esc(""), {typed(27)}},
+    {"CtrlA", allTerminals, "\x01", {typed(1)}},
+    {"CtrlC", allTerminals, "\x03", {typed(3)}},
+    {"CtrlZ", allTerminals, "\x1a", {typed(26)}},
+    {"CtrlBackslash", allTerminals, "\x1c", {typed(28)}},
+    {"CtrlUnderscore", allTerminals, "\x1f", {typed(31)}},
+    {"CtrlShiftAByModifyOtherKeys", allTerminals, csi("27;6;65~"), {typed(1)}},
+    {"KeypadZeroApplicationMode", allTerminals, ss3("p"), {typed('0')}},
+    {"KeypadNineApplicationMode", allTerminals, ss3("y"), {typed('9')}},
+    {"KeypadPlusApplicationMode", allTerminals, ss3("k"), {typed('+')}},
+    {"KeypadEnterApplicationMode", allTerminals, ss3("M"), {typed(13)}},
+    {"EAcute", allTerminals, "\u00e9", {typed(130)}},
+    {"UUmlaut", allTerminals, "\u00fc", {typed(129)}},
+    {"OneHalf", allTerminals, "\u00bd", {typed(171)}},
+    {"EuroHasNoCode", allTerminals, "\u20ac", {kNothing}},
+
+    // The NUL key.
+    {"CtrlSpaceNul", allTerminals, "\0"s, {extended(3)}},
+    {"Ctrl2ByModifyOtherKeys", allTerminals, csi("27;5;50~"), {extended(3)}},
+
+    // Cursor and editing keys.
+    {"ShiftTab", allTerminals, csi("Z"), {extended(15)}},
+    {"ShiftTabLinuxConsole", linuxConsole, esc("\t"), {extended(15)}},
+    {"Up", allTerminals, csi("A"), {extended(72)}},
+    {"Down", allTerminals, csi("B"), {extended(80)}},
+    {"Right", allTerminals, csi("C"), {extended(77)}},
+    {"Left", allTerminals, csi("D"), {extended(75)}},
+    {"UpApplicationMode", allTerminals, ss3("A"), {extended(72)}},
+    {"DownApplicationMode", allTerminals, ss3("B"), {extended(80)}},
+    {"RightApplicationMode", allTerminals, ss3("C"), {extended(77)}},
+    {"LeftApplicationMode", allTerminals, ss3("D"), {extended(75)}},
+    {"ShiftUpIsUp", allTerminals, csi("1;2A"), {extended(72)}},
+    {"HomeCsiH", allTerminals, csi("H"), {extended(71)}},
+    {"EndCsiF", allTerminals, csi("F"), {extended(79)}},
+    {"HomeSs3H", allTerminals, ss3("H"), {extended(71)}},
+    {"EndSs3F", allTerminals, ss3("F"), {extended(79)}},
+    {"HomeTilde1", allTerminals, csi("1~"), {extended(71)}},
+    {"EndTilde4", allTerminals, csi("4~"), {extended(79)}},
+    {"HomeTilde7", allTerminals, csi("7~"), {extended(71)}},
+    {"EndTilde8", allTerminals, csi("8~"), {extended(79)}},
+    {"Insert", allTerminals, csi("2~"), {extended(82)}},
+    {"Delete", allTerminals, csi("3~"), {extended(83)}},
+    {"PageUp", allTerminals, csi("5~"), {extended(73)}},
+    {"PageDown", allTerminals, csi("6~"), {extended(81)}},
+    {"CtrlLeft", allTerminals, csi("1;5D"), {extended(115)}},
+    {"CtrlRight", allTerminals, csi("1;5C"), {extended(116)}},
+    {"CtrlEnd", allTerminals, csi("1;5F"), {extended(117)}},
+    {"CtrlPageDown", allTerminals, csi("6;5~"), {extended(118)}},
+    {"CtrlHome", allTerminals, csi("1;5H"), {extended(119)}},
+    {"CtrlPageUp", allTerminals, csi("5;5~"), {extended(132)}},
+
+    // Function keys.
+    {"F1", allTerminals, ss3("P"), {extended(59)}},
+    {"F2", allTerminals, ss3("Q"), {extended(60)}},
+    {"F3", allTerminals, ss3("R"), {extended(61)}},
+    {"F4", allTerminals, ss3("S"), {extended(62)}},
+    {"F1Tilde11", allTerminals, csi("11~"), {extended(59)}},
+    {"F1LinuxConsole", linuxConsole, csi("[A"), {extended(59)}},
+    {"F2LinuxConsole", linuxConsole, csi("[B"), {extended(60)}},
+    {"F3LinuxConsole", linuxConsole, csi("[C"), {extended(61)}},
+    {"F4LinuxConsole", linuxConsole, csi("[D"), {extended(62)}},
+    {"F5LinuxConsole", linuxConsole, csi("[E"), {extended(63)}},
+    {"F5", allTerminals, csi("15~"), {extended(63)}},
+    {"F6", allTerminals, csi("17~"), {extended(64)}},
+    {"F7", allTerminals, csi("18~"), {extended(65)}},
+    {"F8", allTerminals, csi("19~"), {extended(66)}},
+    {"F9", allTerminals, csi("20~"), {extended(67)}},
+    {"F10", allTerminals, csi("21~"), {extended(68)}},
+    {"F11", allTerminals, csi("23~"), {extended(133)}},
+    {"F12", allTerminals, csi("24~"), {extended(134)}},
+    {"ShiftF1", allTerminals, csi("1;2P"), {extended(84)}},
+    {"ShiftF10", allTerminals, csi("21;2~"), {extended(93)}},
+    {"ShiftF11", allTerminals, csi("23;2~"), {extended(135)}},
+    {"ShiftF12", allTerminals, csi("24;2~"), {extended(136)}},
+    {"CtrlF1", allTerminals, csi("1;5P"), {extended(94)}},
+    {"CtrlF5", allTerminals, csi("15;5~"), {extended(98)}},
+    {"CtrlF10", allTerminals, csi("21;5~"), {extended(103)}},
+    {"CtrlF11", allTerminals, csi("23;5~"), {extended(137)}},
+    {"CtrlF12", allTerminals, csi("24;5~"), {extended(138)}},
+    {"AltF1", allTerminals, csi("1;3P"), {extended(104)}},
+    {"AltF4", allTerminals, csi("1;3S"), {extended(107)}},
+    {"AltF10", allTerminals, csi("21;3~"), {extended(113)}},
+    {"AltF11", allTerminals, csi("23;3~"), {extended(139)}},
+    {"AltF12", allTerminals, csi("24;3~"), {extended(140)}},
+    {"ShiftF3LinuxConsole", linuxConsole, csi("25~"), {extended(86)}},
+    {"ShiftF10LinuxConsole", linuxConsole, csi("34~"), {extended(93)}},
+
+    // Alt with a key.
+    {"AltQ", allTerminals, esc("q"), {extended(16)}},
+    {"AltShiftQ", allTerminals, esc("Q"), {extended(16)}},
+    {"AltP", allTerminals, esc("p"), {extended(25)}},
+    {"AltA", allTerminals, esc("a"), {extended(30)}},
+    {"AltL", allTerminals, esc("l"), {extended(38)}},
+    {"AltZ", allTerminals, esc("z"), {extended(44)}},
+    {"AltM", allTerminals, esc("m"), {extended(50)}},
+    {"Alt1", allTerminals, esc("1"), {extended(120)}},
+    {"Alt9", allTerminals, esc("9"), {extended(128)}},
+    {"Alt0", allTerminals, esc("0"), {extended(129)}},
+    {"AltMinus", allTerminals, esc("-"), {extended(130)}},
+    {"AltEquals", allTerminals, esc("="), {extended(131)}},
+
+    // Keys that give no key text.
+    {"CtrlUp", allTerminals, csi("1;5A"), {kNothing}},
+    {"CtrlDown", allTerminals, csi("1;5B"), {kNothing}},
+    {"AltUp", allTerminals, csi("1;3A"), {kNothing}},
+    {"CtrlInsert", allTerminals, csi("2;5~"), {kNothing}},
+    {"AltEnter", allTerminals, esc("\r"), {kNothing}},
+    {"AltBackspace", allTerminals, esc("\x7f"), {kNothing}},
+    {"AltComma", allTerminals, esc(","), {kNothing}},
+    {"CtrlShiftF1", allTerminals, csi("1;6P"), {kNothing}},
+    {"AltShiftF1", allTerminals, csi("1;4P"), {kNothing}},
+    {"CtrlAltF1", allTerminals, csi("1;7P"), {kNothing}},
+    {"KeypadBegin", allTerminals, ss3("E"), {kNothing}},
+    {"UnknownCsi", allTerminals, csi("99x"), {kNothing}},
+    {"SgrMouseReport", allTerminals, csi("<0;10;5M"), {kNothing}},
+    {"X10MouseReport", allTerminals, csi("M !!"), {kNothing}},
+
+    // Several keys in one read come out in the order typed.
+    {"LetterThenUp", allTerminals, "q" + csi("A"), {typed('q'), extended(72)}},
+    {"DownThenEnter", allTerminals, csi("B") + "\r", {extended(80), typed(13)}},
+    {"AltQThenF1", allTerminals, esc("q") + ss3("P"), {extended(16), extended(59)}},
+    {"CtrlUpThenLetter", allTerminals, csi("1;5A") + "z", {kNothing, typed('z')}},
+    {"CharactersWithAndWithoutCode",
+     allTerminals,
+     "\u00e9\u20acx",
+     {typed(130), kNothing, typed('x')}},
+    {"LetterThenEscape", allTerminals, "a" + esc(""), {typed('a'), typed(27)}},
+};
+
+class KeyDecoderTable : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyDecoderTable, GivesTheKeyTexts) {
+    const KeyCase& keyCase = GetParam();
+    for (const TerminalType& type : kTerminalTypes) {
+        if ((keyCase.terminals & type.terminal) == 0) {
+            continue;
+        }
+        SCOPED_TRACE(type.name);
+        KeyDecoder decoder = KeyDecoder::forTerminalType(type.name);
+        decoder.push(keyCase.bytes);
+        EXPECT_EQ(keysFrom(decoder), keyCase.keys);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, testing::ValuesIn(kKeyCases),
+                         [](const testing::TestParamInfo<KeyCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
+
+TEST(KeyDecoder, NothingPendingGivesNothing) {
+    KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color");
+    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    EXPECT_EQ(decoder.msUntilForce(), std::nullopt);
+}
+
+TEST(KeyDecoder, EscapeWaitsForTheRestOfASequence) {
+    KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color");
+    decoder.push(esc(""));
+    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    const auto wait = decoder.msUntilForce();
+    ASSERT_TRUE(wait.has_value());
+    EXPECT_GT(*wait, 0);
+    decoder.push("[A");
+    EXPECT_EQ(decoder.takeKey(), extended(72));
+    EXPECT_EQ(decoder.msUntilForce(), std::nullopt);
+}
+
+TEST(KeyDecoder, EscapeComesOutOnlyAfterTheWait) {
+    KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color");
+    decoder.push(esc(""));
+    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    const auto wait = decoder.msUntilForce();
+    ASSERT_TRUE(wait.has_value());
+    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(*wait));
+    EXPECT_EQ(decoder.msUntilForce(), 0);
+    EXPECT_EQ(decoder.takeKey(), typed(27));
+    EXPECT_EQ(decoder.msUntilForce(), std::nullopt);
+}
+
+TEST(KeyDecoder, KeepsEveryByteOfALongPush) {
+    KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color");
+    decoder.push(std::string(1000, 'x'));
+    EXPECT_EQ(keysFrom(decoder), std::vector<std::string>(1000, typed('x')));
+}
+
+// The read end of a pipe stands in for the terminal.
+class KeyDecoderInput : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(::pipe(fds_), 0); }
+    void TearDown() override {
+        ::close(fds_[0]);
+        closeWriter();
+    }
+    void write(const std::string& bytes) {
+        ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void closeWriter() {
+        if (fds_[1] >= 0) {
+            ::close(fds_[1]);
+            fds_[1] = -1;
+        }
+    }
+    int readEnd() const { return fds_[0]; }
+
+  private:
+    int fds_[2] = {-1, -1};
+};
+
+TEST_F(KeyDecoderInput, ReadsWhatHasArrived) {
+    KeyDecoder decoder = KeyDecoder::forTerminal(readEnd());
+    write("q" + csi("A"));
+    EXPECT_TRUE(decoder.readAvailable());
+    EXPECT_EQ(decoder.takeKey(), typed('q'));
+    EXPECT_EQ(decoder.takeKey(), extended(72));
+    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+}
+
+TEST_F(KeyDecoderInput, ReturnsAtOnceWhenNothingArrived) {
+    KeyDecoder decoder = KeyDecoder::forTerminal(readEnd());
+    EXPECT_TRUE(decoder.readAvailable());
+    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+}
+
+TEST_F(KeyDecoderInput, JoinsASequenceSplitAcrossReads) {
+    KeyDecoder decoder = KeyDecoder::forTerminal(readEnd());
+    write(csi(""));
+    EXPECT_TRUE(decoder.readAvailable());
+    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    write("B");
+    EXPECT_TRUE(decoder.readAvailable());
+    EXPECT_EQ(decoder.takeKey(), extended(80));
+}
+
+TEST_F(KeyDecoderInput, TellsTheEndOfInputAfterTheLastKeys) {
+    KeyDecoder decoder = KeyDecoder::forTerminal(readEnd());
+    write("z");
+    closeWriter();
+    EXPECT_TRUE(decoder.readAvailable());
+    EXPECT_FALSE(decoder.readAvailable());
+    EXPECT_FALSE(decoder.readAvailable());
+    EXPECT_EQ(decoder.takeKey(), typed('z'));
+    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+}
+
+TEST_F(KeyDecoderInput, GivesAPendingEscapeAtOnceWhenTheInputEnds) {
+    KeyDecoder decoder = KeyDecoder::forTerminal(readEnd());
+    write(esc(""));
+    closeWriter();
+    EXPECT_TRUE(decoder.readAvailable());
+    EXPECT_FALSE(decoder.readAvailable());
+    EXPECT_EQ(decoder.takeKey(), typed(27));
+}
+
+}  // namespace
+}  // namespace zarnobel
