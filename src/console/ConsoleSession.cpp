@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -91,17 +92,15 @@ void ConsoleSession::readTerminalSize() {
     modes_.setFarewell(farewell());
 }
 
-// Puts the terminal's cursor on the row below the last screen, scrolling where the screen
-// reaches the terminal's bottom row, so that the shell prompt appears under the screen.
+// Puts the terminal's cursor on the row below the last screen, so that the shell prompt appears
+// under it. Where the terminal has no row below, the prompt takes the screen's last row, which
+// the program never writes, rather than scrolling the screen's first row away.
 std::string ConsoleSession::farewell() const {
     winsize size{};
     ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
-    const int row = presenter_->rowBelowScreen();
     const int lastRow = size.ws_row > 0 ? size.ws_row : TextScreen::rows;
-    if (row <= lastRow) {
-        return "\x1b[0m\x1b[" + std::to_string(row) + ";1H";
-    }
-    return "\x1b[0m\x1b[" + std::to_string(lastRow) + ";1H\r\n";
+    const int row = std::min(presenter_->rowBelowScreen(), lastRow);
+    return "\x1b[0m\x1b[" + std::to_string(row) + ";1H\x1b[2K";
 }
 
 void ConsoleSession::writeReport(std::string_view text) {

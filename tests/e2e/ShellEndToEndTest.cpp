@@ -1,0 +1,142 @@
+// The real program in a pseudo-terminal: the title screen, the main menu, rejected keys, the exit
+// screen, and the terminal given back intact on every end.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "TerminalHarness.h"
+
+namespace zarnobel::e2e {
+namespace {
+
+constexpr std::string_view titleHeading = "Zarnobel By: Tobiwick";
+
+struct ShellEndToEnd : testing::Test {
+    // Starts the program and waits for the title screen's key prompt.
+    void startAtTitle(const LaunchOptions& options = {}) {
+        harness.start(options);
+        ASSERT_TRUE(harness.waitForText(2, 19, titleHeading));
+        ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    }
+    void startAtMainMenu(const LaunchOptions& options = {}) {
+        startAtTitle(options);
+        harness.send("x");
+        ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    }
+    // The program has ended with this status and left the terminal as it found it.
+    void expectGivenBack(int status) {
+        EXPECT_EQ(harness.waitExit(), status);
+        EXPECT_EQ(harness.terminalSettingsChanges(), "");
+        EXPECT_TRUE(harness.cursorVisible());
+    }
+
+    TerminalHarness harness;
+};
+
+TEST_F(ShellEndToEnd, TitleScreenCellsInExactColours) {
+    startAtTitle();
+    const ScreenCell corner = harness.cell(1, 1);
+    EXPECT_EQ(corner.character, U'\u2552');
+    EXPECT_EQ(corner.foreground.kind, CellColor::Kind::Rgb);
+    EXPECT_EQ(corner.foreground.cga, 13);
+    EXPECT_EQ(corner.background.cga, 1);
+    EXPECT_EQ(harness.textAt(3, 1, 2), "\u255E\u2550");
+    EXPECT_EQ(harness.textAt(15, 79, 1), "\u255B");
+    EXPECT_EQ(harness.cell(2, 19).foreground.cga, 9);
+    EXPECT_EQ(harness.cell(2, 32).foreground.cga, 7);
+    EXPECT_EQ(harness.textAt(2, 3, 7), "\u2591\u2592\u2593\u2588\u2593\u2592\u2591");
+    EXPECT_EQ(harness.cell(2, 3).background.cga, 0) << "the title strips sit on black";
+    EXPECT_EQ(harness.cell(23, 26).foreground.cga, 15);
+    EXPECT_FALSE(harness.cursorVisible());
+}
+
+TEST_F(ShellEndToEnd, SixteenColourTerminalGetsAnsiColoursInCgaOrder) {
+    LaunchOptions options;
+    options.unsetEnvironment = {"COLORTERM"};
+    startAtTitle(options);
+    const ScreenCell corner = harness.cell(1, 1);
+    EXPECT_EQ(corner.foreground.kind, CellColor::Kind::Indexed);
+    EXPECT_EQ(corner.foreground.cga, 13);
+    EXPECT_EQ(corner.background.cga, 1) << "CGA blue must not come out as ANSI red";
+    EXPECT_EQ(harness.cell(4, 2).foreground.cga, 11);
+}
+
+TEST_F(ShellEndToEnd, MainMenuRejectsKeysWithoutChangingTheScreen) {
+    startAtMainMenu();
+    EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu");
+    EXPECT_EQ(harness.textAt(8, 20, 28), "1) Review necessary supplies");
+    EXPECT_EQ(harness.cell(8, 20).foreground.cga, 14);
+    harness.readFor(std::chrono::milliseconds(300));
+    const std::string menu = harness.screenText();
+    const std::size_t bytes = harness.bytesReceived();
+    for (const char* key : {"9", "0", "q", "\r", "\x1b[A", "\x1bOP", "\x03"}) {
+        harness.send(key);
+    }
+    harness.readFor(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(harness.isRunning()) << "Ctrl-C is an ordinary key";
+    EXPECT_EQ(harness.screenText(), menu);
+    EXPECT_EQ(harness.bytesReceived(), bytes) << "rejected keys and polling write nothing";
+}
+
+TEST_F(ShellEndToEnd, ChoiceSixShowsTheExitScreenAndGivesTheTerminalBack) {
+    startAtMainMenu();
+    harness.send("6");
+    expectGivenBack(0);
+    EXPECT_EQ(harness.textAt(2, 18, 29), "Thank you for using Zarnobel!");
+    EXPECT_EQ(harness.cell(2, 18).foreground.cga, 9);
+    EXPECT_EQ(harness.cell(2, 18).background.cga, 1);
+    EXPECT_EQ(harness.textAt(5, 36, 9), "         ") << "the main menu was cleared";
+    EXPECT_EQ(harness.cursorPosition().row, 25) << "the shell prompt goes on the unused last row";
+    EXPECT_EQ(harness.cursorPosition().column, 1);
+}
+
+TEST_F(ShellEndToEnd, KeysTypedAheadAreReadInOrder) {
+    harness.start();
+    harness.send("x6");  // during the intro tune
+    expectGivenBack(0);
+    EXPECT_EQ(harness.textAt(2, 18, 29), "Thank you for using Zarnobel!");
+}
+
+class EndSignal : public ShellEndToEnd, public testing::WithParamInterface<int> {};
+
+TEST_P(EndSignal, GivesTheTerminalBackAndLeavesTheScreen) {
+    startAtMainMenu();
+    harness.signal(GetParam());
+    expectGivenBack(128 + GetParam());
+    EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(FromOutside, EndSignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& signalCase) { return std::to_string(signalCase.param); });
+
+TEST_F(ShellEndToEnd, LargeTerminalFramesTheGridInTheBorderColour) {
+    LaunchOptions options;
+    options.size = {.columns = 100, .rows = 30};
+    options.gridOrigin = {2, 2};
+    startAtMainMenu(options);
+    harness.setGridOrigin({1, 1});
+    EXPECT_EQ(harness.cell(1, 1).background.cga, 9) << "the main menu's light blue border";
+    EXPECT_EQ(harness.cell(27, 82).background.cga, 9);
+    EXPECT_EQ(harness.cell(10, 83).background.kind, CellColor::Kind::Default);
+    harness.setGridOrigin({2, 2});
+    EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu");
+    harness.send("6");
+    expectGivenBack(0);
+}
+
+TEST_F(ShellEndToEnd, SmallTerminalAsksToEnlargeAndComesBackWhole) {
+    LaunchOptions options;
+    options.size = {.columns = 60, .rows = 20};
+    harness.start(options);
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return harness.screenText().find("at least 80 columns") != std::string::npos; }));
+    harness.resize({.columns = 80, .rows = 25});
+    ASSERT_TRUE(harness.waitForText(2, 19, titleHeading));
+    EXPECT_EQ(harness.textAt(4, 2, 19), "Welcome to Zarnobel");
+    harness.send("x6");
+    expectGivenBack(0);
+}
+
+}  // namespace
+}  // namespace zarnobel::e2e
