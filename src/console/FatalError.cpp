@@ -36,9 +36,8 @@ std::uint16_t sourceFileNumber(std::string_view path) {
 
 }  // namespace
 
-void fatalError(int errorNumber, std::source_location where) {
-    throw FatalErrorRaised{errorNumber, sourceFileNumber(where.file_name()),
-                           static_cast<std::uint16_t>(where.line())};
+void fatalError(int errorNumber, const char* file, unsigned line) {
+    throw FatalErrorRaised{errorNumber, sourceFileNumber(file), static_cast<std::uint16_t>(line)};
 }
 
 std::string_view errorMessage(int errorNumber) {

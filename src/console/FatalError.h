@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -17,8 +16,9 @@ struct FatalErrorRaised {
     std::uint16_t offset;   // the line of the failing call
 };
 
-[[noreturn]] void fatalError(int errorNumber,
-                             std::source_location where = std::source_location::current());
+// The failing call's file and line name the place in the report.
+[[noreturn]] void fatalError(int errorNumber, const char* file = __builtin_FILE(),
+                             unsigned line = __builtin_LINE());
 
 // "Illegal function call" for 5, "Unprintable error" for a number without a message.
 std::string_view errorMessage(int errorNumber);

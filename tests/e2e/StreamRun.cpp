@@ -1,0 +1,86 @@
+#include "StreamRun.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace zarnobel::e2e {
+namespace {
+
+// The test's own environment with the given variables set or replaced.
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& overrides) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        if (!overrides.contains(std::string(variable.substr(0, variable.find('='))))) {
+            environment.emplace_back(variable);
+        }
+    }
+    for (const auto& [name, value] : overrides) {
+        environment.push_back(name + "=" + value);
+    }
+    return environment;
+}
+
+std::optional<int> awaitExit(pid_t child, std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return std::nullopt;
+}
+
+}  // namespace
+
+StreamResult runInStreamMode(const std::filesystem::path& workDirectory, std::string_view keys,
+                             const std::map<std::string, std::string>& environment,
+                             std::chrono::seconds timeout) {
+    const auto keysFile = workDirectory / ".keys";
+    const auto transcriptFile = workDirectory / ".transcript";
+    std::ofstream(keysFile, std::ios::binary) << keys;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, workDirectory.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, keysFile.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, transcriptFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> variables = environmentWith(environment);
+    std::vector<char*> variablePointers;
+    for (auto& variable : variables) {
+        variablePointers.push_back(variable.data());
+    }
+    variablePointers.push_back(nullptr);
+    std::string program = ZARNOBEL_BINARY;
+    char* arguments[] = {program.data(), nullptr};
+    pid_t child = -1;
+    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments,
+                                      variablePointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+
+    StreamResult result;
+    if (spawned == 0) {
+        result.exitStatus = awaitExit(child, timeout);
+    }
+    std::ifstream transcript(transcriptFile, std::ios::binary);
+    result.output.assign(std::istreambuf_iterator<char>(transcript), {});
+    std::filesystem::remove(keysFile);
+    std::filesystem::remove(transcriptFile);
+    return result;
+}
+
+}  // namespace zarnobel::e2e

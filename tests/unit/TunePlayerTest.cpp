@@ -1,0 +1,226 @@
+#include "console/TunePlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ManualClock.h"
+#include "console/FatalError.h"
+#include "shell/Tunes.h"
+
+namespace zarnobel {
+namespace {
+
+constexpr std::uint16_t middleC = 1139;  // C of octave 4
+// A quarter note at the start settings: 262 ticks of tone, 37 of gap.
+constexpr std::uint64_t quarterTone = 262;
+constexpr std::uint64_t quarterNote = 299;
+
+// A player on a manual clock, with a speaker that records what it is told.
+struct PlayerRig {
+    // Plays and returns the number of ticks that passed before play returned.
+    std::uint64_t ticksToPlay(std::string_view tune) {
+        const std::uint64_t begin = clock.currentTick();
+        player.play(tune);
+        return clock.currentTick() - begin;
+    }
+
+    void expectIllegalFunctionCall(std::string_view tune) {
+        try {
+            player.play(tune);
+            ADD_FAILURE() << "no fault raised";
+        } catch (const FatalErrorRaised& error) {
+            EXPECT_EQ(error.errorNumber, 5);
+        }
+    }
+
+    const std::vector<ToneEvent>& events() const { return speaker.events(); }
+
+    ManualClock clock;
+    RecordingToneGenerator speaker;
+    TunePlayer player{clock, speaker};
+};
+
+class TunePlayerTest : public testing::Test, protected PlayerRig {};
+
+std::string repeated(std::string_view text, int times) {
+    std::string result;
+    for (int count = 0; count < times; ++count) {
+        result += text;
+    }
+    return result;
+}
+
+TEST_F(TunePlayerTest, RecordsFollowEachOtherWithoutPauseFromTheFirstTickAfterTheStart) {
+    player.play(introTune);
+    clock.runUntilIdle();
+    const std::vector<ToneEvent> expected = {
+        toneStarted(4830, 1),   toneStarted(18, 71),    toneStarted(4830, 80),
+        toneStarted(18, 150),   toneStarted(4830, 159), toneStarted(18, 229),
+        toneStarted(6087, 238), toneStarted(18, 523),   switchedOff(563),
+    };
+    EXPECT_EQ(events(), expected);
+    EXPECT_TRUE(player.silent());
+}
+
+// Counted, as the tunes' tables count them, from the tick at which the first record starts.
+TEST(TunePlayerTunesTest, EachTuneReturnsInTheLastTickOfItsSecondToLastTone) {
+    struct Case {
+        std::string_view tune;
+        std::uint64_t returnsAfter;
+        std::uint64_t lasts;
+    };
+    const Case cases[] = {
+        {introTune, 227, 562},
+        {menuTune, 201, 260},
+        {errorTune, 201, 260},
+        {acceptTune, 357, 416},
+    };
+    for (const Case& tuneCase : cases) {
+        SCOPED_TRACE(tuneCase.tune);
+        PlayerRig rig;
+        rig.player.play(tuneCase.tune);
+        ASSERT_FALSE(rig.events().empty());
+        const std::uint64_t firstTick = rig.events().front().tick;
+        EXPECT_EQ(firstTick, 1u);
+        EXPECT_EQ(rig.clock.currentTick() - firstTick, tuneCase.returnsAfter);
+        EXPECT_EQ(rig.player.waitingNotes(), 1u);
+        EXPECT_EQ(rig.player.ticksLeft(), 1u);
+        EXPECT_FALSE(rig.player.silent());
+        rig.clock.runUntilIdle();
+        EXPECT_EQ(rig.events().back(), switchedOff(firstTick + tuneCase.lasts));
+    }
+}
+
+TEST_F(TunePlayerTest, ATuneQueuedBehindTheTailOfAnotherFollowsItWithoutABreak) {
+    player.play(menuTune);
+    player.play(acceptTune);
+    const std::size_t menuEvents = 10;  // five tones and their gaps
+    const std::uint64_t menuEnd = 1 + 260;
+    // The first C starts at the very tick the last gap of menuTune ends, with no switch-off.
+    ASSERT_GT(events().size(), menuEvents);
+    EXPECT_EQ(events()[menuEvents - 1], toneStarted(18, menuEnd - 6));
+    EXPECT_EQ(events()[menuEvents], toneStarted(2281, menuEnd));
+    EXPECT_EQ(clock.currentTick(), menuEnd + 357);
+}
+
+TEST_F(TunePlayerTest, SettingsCarryOverToTheNextString) {
+    player.play("T200L8O2");
+    player.play("A");
+    clock.runUntilIdle();
+    // At tempo 200 an eighth is 60 units: 52 of tone, 7 of gap.
+    const std::vector<ToneEvent> expected = {toneStarted(2711, 1), toneStarted(18, 79),
+                                             switchedOff(89)};
+    EXPECT_EQ(events(), expected);
+}
+
+TEST_F(TunePlayerTest, ASingleNoteReturnsBeforeItStartsAndThenSoundsInFull) {
+    EXPECT_EQ(ticksToPlay("C"), 0u);
+    EXPECT_TRUE(events().empty());
+    EXPECT_FALSE(player.silent());
+    clock.runUntilIdle();
+    const std::vector<ToneEvent> expected = {
+        toneStarted(middleC, 1), toneStarted(18, 1 + quarterTone), switchedOff(1 + quarterNote)};
+    EXPECT_EQ(events(), expected);
+}
+
+// The mode in force at the end of the string decides whether play waits.
+TEST(TunePlayerModeTest, BackgroundReturnsAtOnceAndForegroundAtTheEndOfTheStringWaits) {
+    const std::pair<std::string_view, std::uint64_t> cases[] = {
+        {"MBC", 0},
+        {"MBCMF", quarterTone},
+    };
+    for (const auto& [tune, ticks] : cases) {
+        SCOPED_TRACE(tune);
+        PlayerRig rig;
+        rig.player.play("MBC");  // a note to wait on
+        EXPECT_EQ(rig.ticksToPlay(tune), ticks);
+    }
+}
+
+TEST_F(TunePlayerTest, AStringWithoutNotesInForegroundStillWaitsOnEarlierRecords) {
+    EXPECT_EQ(ticksToPlay(""), 0u);
+    EXPECT_FALSE(clock.running());
+    player.play("MBCDE");
+    EXPECT_EQ(ticksToPlay("MF"), quarterNote + quarterTone);
+    EXPECT_EQ(player.waitingNotes(), 1u);
+    EXPECT_EQ(ticksToPlay(""), 0u);
+}
+
+TEST_F(TunePlayerTest, TwentyNotesFillTheQueueAndThe39thRecordWaitsForTheFirstToLeave) {
+    // 38 records fit without starting the clock; the fault then leaves them unsounded.
+    expectIllegalFunctionCall(repeated("C", 19) + "X");
+    EXPECT_EQ(clock.currentTick(), 0u);
+    EXPECT_TRUE(events().empty());
+    player.stop();
+    speaker.clear();
+
+    // The 39th record starts the clock and goes in as soon as the first record has left.
+    expectIllegalFunctionCall(repeated("C", 19) + "MLC" + "X");
+    const std::vector<ToneEvent> expected = {toneStarted(middleC, 1)};
+    EXPECT_EQ(events(), expected);
+    EXPECT_EQ(player.waitingNotes(), 19u);
+}
+
+TEST_F(TunePlayerTest, WaitingForRoomKeepsTheTunesTiming) {
+    std::vector<std::uint64_t> shownAt;
+    player.setBeforeWait([&] { shownAt.push_back(clock.currentTick()); });
+    // Returns as if the queue had no limit: in the last tick of the 19th tone.
+    EXPECT_EQ(ticksToPlay(repeated("C", 20)), 1 + 18 * quarterNote + quarterTone - 1);
+    EXPECT_EQ(shownAt, std::vector<std::uint64_t>{0});
+    clock.runUntilIdle();
+    EXPECT_EQ(events().size(), 41u);
+    EXPECT_EQ(events().back(), switchedOff(1 + 20 * quarterNote));
+}
+
+TEST(TunePlayerBeforeWaitTest, TheScreenIsShownOnceJustBeforePlayBlocks) {
+    const std::pair<std::string_view, int> cases[] = {
+        {"C", 0},
+        {"MBCD", 0},
+        {"CD", 1},
+        {"CDEFG", 1},
+    };
+    for (const auto& [tune, expectedCalls] : cases) {
+        SCOPED_TRACE(tune);
+        PlayerRig rig;
+        int calls = 0;
+        rig.player.setBeforeWait([&] {
+            EXPECT_EQ(rig.clock.currentTick(), 0u);
+            ++calls;
+        });
+        rig.player.play(tune);
+        EXPECT_EQ(calls, expectedCalls);
+    }
+}
+
+TEST_F(TunePlayerTest, AFaultyStringSoundsNoneOfItsNotes) {
+    expectIllegalFunctionCall("CDE X");
+    clock.runTicks(1000);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(player.waitingNotes(), 3u);
+    // With the clock idle nothing can drain the queue, so a later wait gives up at once.
+    EXPECT_EQ(ticksToPlay(""), 0u);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(TunePlayerTest, StopDropsTheQueueAndSwitchesOffAtOnce) {
+    player.play("MBCDE");
+    clock.runTicks(10);
+    player.stop();
+    EXPECT_EQ(events().back(), switchedOff(10));
+    EXPECT_EQ(player.waitingNotes(), 0u);
+    EXPECT_EQ(player.ticksLeft(), 0u);
+    EXPECT_TRUE(player.silent());
+    clock.runTicks(5);
+    EXPECT_FALSE(clock.running());
+    EXPECT_EQ(events().size(), 2u);
+
+    player.play("C");
+    clock.runTicks(1);
+    EXPECT_EQ(events().back(), toneStarted(middleC, 16));
+}
+
+}  // namespace
+}  // namespace zarnobel
