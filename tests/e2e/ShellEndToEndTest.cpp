@@ -98,6 +98,18 @@ TEST_F(ShellEndToEnd, KeysTypedAheadAreReadInOrder) {
     EXPECT_EQ(harness.textAt(2, 18, 29), "Thank you for using Zarnobel!");
 }
 
+TEST_F(ShellEndToEnd, BellCharacterRingsOnceAfterTheTune) {
+    harness.writeFile("recipe.lst", "ding\a dong\r\n");
+    startAtMainMenu();
+    harness.send("3");
+    ASSERT_TRUE(harness.waitForText(1, 1, "ding dong"));
+    ASSERT_TRUE(harness.waitFor([&] { return harness.bellCount() > 0; }));
+    harness.readFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(harness.bellCount(), 1);
+    harness.send("x6");
+    expectGivenBack(0);
+}
+
 class EndSignal : public ShellEndToEnd, public testing::WithParamInterface<int> {};
 
 TEST_P(EndSignal, GivesTheTerminalBackAndLeavesTheScreen) {
