@@ -19,10 +19,10 @@ enum class LineKind {
 
 struct Line {
     LineKind kind = LineKind::body;
-    std::string_view text;       // heading, body, label or placed text
-    std::string_view labelText;  // the text after a label
-    int dashes = 0;              // length of an underline
-    int row = 0;                 // where given (row > 0), a locate comes first
+    std::string_view text;        // heading or body text, or a label
+    std::string_view afterLabel;  // the text that follows a label on its row
+    int dashes = 0;               // length of an underline
+    int row = 0;                  // where given (row > 0), a locate comes first
     int column = 0;
     int foreground = 7;  // a blank line's colour set
 };
@@ -42,8 +42,8 @@ constexpr Line body(std::string_view text) {
 constexpr Line bodyAt(int row, int column, std::string_view text) {
     return {.kind = LineKind::body, .text = text, .row = row, .column = column};
 }
-constexpr Line label(std::string_view labelText, std::string_view text) {
-    return {.kind = LineKind::label, .text = labelText, .labelText = text};
+constexpr Line label(std::string_view labelText, std::string_view afterLabel) {
+    return {.kind = LineKind::label, .text = labelText, .afterLabel = afterLabel};
 }
 constexpr Line blank(int foreground = 7) {
     return {.kind = LineKind::blank, .foreground = foreground};
