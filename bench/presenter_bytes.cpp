@@ -95,6 +95,7 @@ int main() {
     } catch (const ProgramEnd&) {
     }
     player.stop();
+    clock.halt();
     std::printf("%-28s %10s %14s %8s\n", "frame", "written", "full repaint", "ratio");
     for (const auto& frame : recorder.frames) {
         std::printf(

@@ -131,6 +131,7 @@ void ConsoleSession::finish() {
     }
     finished_ = true;
     player_.stop();
+    clock_.halt();  // no tick step may reach the player after this
     present();
     modes_.giveBack();
 }

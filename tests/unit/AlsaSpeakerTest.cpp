@@ -1,0 +1,94 @@
+#include "console/AlsaSpeaker.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "SoundExpectation.h"
+#include "WavAnalysis.h"
+#include "console/TickEpoch.h"
+#include "console/TickGrid.h"
+
+namespace zarnobel {
+namespace {
+
+std::uint64_t tickNow() {
+    return tickAtNanos(monotonicNanos() - tickEpochNanos());
+}
+
+void sleepUntilTick(std::uint64_t tick, std::int64_t extraNanos = 0) {
+    sleepUntilMonotonic(tickEpochNanos() + tickStartNanos(tick) + extraNanos);
+}
+
+class AlsaSpeakerToFile : public testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zarnobel-speaker-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::string wavPath() const { return (directory_ / "speaker.wav").string(); }
+    std::string device() const { return "file:FILE=" + wavPath() + ",FORMAT=wav"; }
+
+    std::filesystem::path directory_;
+};
+
+// Changes stamped ahead of time and changes stamped 30 ms after their tick alike land on their
+// own samples, and the file ends with the last sound: its switch-off is the last sample.
+TEST_F(AlsaSpeakerToFile, PlacesEveryChangeOnItsTickAndEndsWithTheLastSound) {
+    auto speaker = AlsaSpeaker::open(device().c_str());
+    ASSERT_NE(speaker, nullptr) << "ALSA's file device did not open";
+    const std::int64_t rate = speaker->sampleRate();
+    const std::uint64_t t = tickNow() + 3;
+    speaker->startTone(904, t);
+    speaker->switchOff(t + 46);
+    speaker->startTone(603, t + 52);
+    speaker->switchOff(t + 92);
+    sleepUntilTick(t + 97, 30'000'000);
+    speaker->startTone(1015, t + 97);
+    speaker->switchOff(t + 143);
+    sleepUntilTick(t + 144);
+    speaker.reset();
+
+    const auto recording = wav::readWav(wavPath());
+    ASSERT_TRUE(recording.has_value());
+    EXPECT_EQ(recording->sampleRate, rate);
+    const auto segments = wav::segments(*recording);
+    const std::vector<wav::ExpectedSound> expected = {
+        {904, 46}, {wav::silentDivisor, 6}, {603, 40}, {wav::silentDivisor, 5}, {1015, 46}};
+    ASSERT_EQ(segments.size(), expected.size() + 1) << "leading silence, then the sounds";
+    EXPECT_FALSE(segments.front().tone);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(wav::mismatch(segments[i + 1], expected[i], rate), "") << "sound " << i;
+    }
+}
+
+// ALSA reports a device that does not exist on standard error unless told otherwise; on the
+// program's terminal that would land in the middle of the screen.
+TEST(AlsaSpeaker, AMissingDeviceFailsQuietly) {
+    std::fflush(stderr);
+    const int savedStderr = dup(STDERR_FILENO);
+    std::FILE* capture = std::tmpfile();
+    ASSERT_NE(capture, nullptr);
+    dup2(fileno(capture), STDERR_FILENO);
+    const auto speaker = AlsaSpeaker::open("zarnobel_no_such_device");
+    std::fflush(stderr);
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+    std::fseek(capture, 0, SEEK_END);
+    const long diagnosticBytes = std::ftell(capture);
+    std::fclose(capture);
+    EXPECT_EQ(speaker, nullptr);
+    EXPECT_EQ(diagnosticBytes, 0);
+}
+
+}  // namespace
+}  // namespace zarnobel

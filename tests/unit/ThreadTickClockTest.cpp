@@ -1,0 +1,179 @@
+#include "console/ThreadTickClock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "console/TickEpoch.h"
+#include "console/TickGrid.h"
+
+namespace zarnobel {
+namespace {
+
+struct Step {
+    std::uint64_t tick;
+    std::int64_t sinceEpoch;  // when the step ran
+    std::uint64_t currentTick;
+};
+
+// Records every step; `keepRunning` decides each step's answer from the steps run so far.
+class RecordingTarget : public TickTarget {
+  public:
+    explicit RecordingTarget(std::function<bool(std::size_t)> keepRunning)
+        : keepRunning_(std::move(keepRunning)) {}
+
+    void watch(const ThreadTickClock& clock) { clock_ = &clock; }
+
+    bool tickStep(std::uint64_t tick) override {
+        const std::int64_t now = monotonicNanos() - tickEpochNanos();
+        std::size_t count = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            steps_.push_back({tick, now, clock_ ? clock_->currentTick() : 0});
+            count = steps_.size();
+        }
+        return keepRunning_(count);
+    }
+
+    std::vector<Step> steps() const {
+        const std::lock_guard lock(mutex_);
+        return steps_;
+    }
+
+  private:
+    std::function<bool(std::size_t)> keepRunning_;
+    const ThreadTickClock* clock_ = nullptr;
+    mutable std::mutex mutex_;
+    std::vector<Step> steps_;
+};
+
+std::int64_t sinceEpoch() {
+    return monotonicNanos() - tickEpochNanos();
+}
+
+// Lets the clock run until the target has seen `steps` steps, and one more wait for the clock to
+// settle. A clock gone idle too early makes every wait return at once, hence the bound.
+void awaitSteps(ThreadTickClock& clock, const RecordingTarget& target, std::size_t steps) {
+    for (int waits = 0; waits < 1000 && target.steps().size() < steps; ++waits) {
+        clock.awaitTick();
+    }
+    clock.awaitTick();
+}
+
+bool stopsAfter(std::size_t count, std::size_t steps) {
+    return count < steps;
+}
+
+void expectConsecutiveAndNeverEarly(const std::vector<Step>& steps, std::size_t from,
+                                    std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        EXPECT_GE(steps[i].sinceEpoch, tickStartNanos(steps[i].tick)) << "step " << i << " early";
+        EXPECT_EQ(steps[i].currentTick, steps[i].tick) << "step " << i;
+        if (i > from) {
+            EXPECT_EQ(steps[i].tick, steps[i - 1].tick + 1) << "step " << i;
+        }
+    }
+}
+
+// Each run begins at the next tick of the grid after start and counts on from there, one number
+// a step; after idle the numbering continues in real time.
+TEST(ThreadTickClock, RunsOnTheGridFromTheNextTickAfterStart) {
+    ThreadTickClock clock;
+    RecordingTarget target([](std::size_t count) { return count % 10 != 0; });
+    target.watch(clock);
+    clock.attach(target);
+    std::vector<std::int64_t> beforeStart;
+    std::vector<std::int64_t> afterStart;
+    for (std::size_t run = 0; run < 2; ++run) {
+        beforeStart.push_back(sinceEpoch());
+        clock.start();
+        afterStart.push_back(sinceEpoch());
+        awaitSteps(clock, target, 10 * (run + 1));
+        EXPECT_EQ(target.steps().size(), 10 * (run + 1)) << "idle after a step said so";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const auto steps = target.steps();
+    for (std::size_t run = 0; run < 2; ++run) {
+        const Step& first = steps[10 * run];
+        EXPECT_GE(first.tick, tickAtNanos(beforeStart[run]) + 1) << "run " << run;
+        EXPECT_LE(first.tick, tickAtNanos(afterStart[run]) + 1) << "run " << run;
+        expectConsecutiveAndNeverEarly(steps, 10 * run, 10 * (run + 1));
+    }
+    EXPECT_EQ(clock.currentTick(), steps.back().tick);
+}
+
+// A step that overruns many ticks is followed by the missed steps at once, each with its own
+// number, rather than by a jump in the numbering.
+TEST(ThreadTickClock, CatchesUpOnLateTicksOneStepEach) {
+    ThreadTickClock clock;
+    RecordingTarget target([](std::size_t count) {
+        if (count == 3) {  // the step of steps[2]
+            std::this_thread::sleep_for(std::chrono::milliseconds(12));
+        }
+        return stopsAfter(count, 20);
+    });
+    target.watch(clock);
+    clock.attach(target);
+    clock.start();
+    awaitSteps(clock, target, 20);
+    const auto steps = target.steps();
+    ASSERT_EQ(steps.size(), 20U);
+    expectConsecutiveAndNeverEarly(steps, 0, steps.size());
+    EXPECT_GE(steps[3].sinceEpoch - steps[2].sinceEpoch, 12'000'000) << "the overrun";
+    EXPECT_GE(steps[3].sinceEpoch - tickStartNanos(steps[3].tick), 10'000'000)
+        << "the tick after the overrun ran late, with its own number";
+}
+
+// play appends and starts the clock while the step that empties the queue is deciding to stop;
+// that start must not be lost, or the appended records would never sound.
+TEST(ThreadTickClock, StartDuringTheStepThatGoesIdleKeepsItRunning) {
+    ThreadTickClock clock;
+    bool restarted = false;
+    RecordingTarget target([&](std::size_t count) {
+        if (count == 3 && !restarted) {
+            restarted = true;
+            clock.start();
+            return false;
+        }
+        return stopsAfter(count, 6);
+    });
+    target.watch(clock);
+    clock.attach(target);
+    clock.start();
+    awaitSteps(clock, target, 6);
+    const auto steps = target.steps();
+    EXPECT_EQ(steps.size(), 6U);
+    expectConsecutiveAndNeverEarly(steps, 0, steps.size());
+}
+
+TEST(ThreadTickClock, AwaitTickReturnsAtOnceWhileIdle) {
+    ThreadTickClock clock;
+    RecordingTarget target([](std::size_t) { return true; });
+    clock.attach(target);
+    clock.awaitTick();
+    clock.awaitTick();
+    EXPECT_TRUE(target.steps().empty());
+}
+
+// After halt no step runs, so the target may go before the clock does.
+TEST(ThreadTickClock, NoStepRunsAfterHalt) {
+    RecordingTarget target([](std::size_t) { return true; });
+    ThreadTickClock clock;
+    clock.attach(target);
+    clock.start();
+    awaitSteps(clock, target, 3);
+    clock.halt();
+    const std::size_t stepsAtHalt = target.steps().size();
+    clock.start();
+    clock.awaitTick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(target.steps().size(), stepsAtHalt);
+}
+
+}  // namespace
+}  // namespace zarnobel
