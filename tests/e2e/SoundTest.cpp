@@ -1,26 +1,17 @@
 // The program's sound end to end: ALSA's file device records what the speaker plays into a WAV
 // file, which must hold every tone and gap of the tunes for exactly its ticks, at its pitch.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "SoundExpectation.h"
+#include "StreamRun.h"
 #include "WavAnalysis.h"
-
-extern char** environ;
 
 namespace zarnobel::wav {
 namespace {
@@ -51,80 +42,6 @@ std::vector<ExpectedSound> soundsOf(const std::vector<std::vector<Note>>& tunes)
     return sounds;
 }
 
-// Runs the program in stream mode: standard input a pipe holding `keys`, standard output a file.
-class StreamRun {
-  public:
-    StreamRun(const std::filesystem::path& directory, std::string_view keys) {
-        int input[2];
-        if (pipe(input) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&actions, input[1]);
-        const std::string transcript = (directory / "transcript").string();
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, transcript.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const std::vector<std::string> environment = environmentWithHome(directory);
-        std::vector<char*> environmentPointers;
-        for (const auto& entry : environment) {
-            environmentPointers.push_back(const_cast<char*>(entry.c_str()));
-        }
-        environmentPointers.push_back(nullptr);
-        char* const arguments[] = {const_cast<char*>(ZARNOBEL_BINARY), nullptr};
-        if (posix_spawn(&child_, ZARNOBEL_BINARY, &actions, nullptr, arguments,
-                        environmentPointers.data()) != 0) {
-            child_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(input[0]);
-        if (write(input[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
-            ADD_FAILURE() << "could not send the keys";
-        }
-        close(input[1]);
-    }
-
-    ~StreamRun() {
-        if (child_ > 0 && !exitStatus_) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
-    }
-
-    bool started() const { return child_ > 0; }
-
-    // The exit status, or nothing if the program has not ended by the deadline.
-    std::optional<int> awaitExit(std::chrono::seconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!exitStatus_ && std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(child_, &status, WNOHANG) == child_) {
-                exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        }
-        return exitStatus_;
-    }
-
-  private:
-    static std::vector<std::string> environmentWithHome(const std::filesystem::path& home) {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            if (std::string_view(*entry).substr(0, 5) != "HOME=") {
-                environment.emplace_back(*entry);
-            }
-        }
-        environment.push_back("HOME=" + home.string());
-        return environment;
-    }
-
-    pid_t child_ = -1;
-    std::optional<int> exitStatus_;
-};
-
 class SoundEndToEnd : public testing::Test {
   protected:
     void SetUp() override {
@@ -153,11 +70,8 @@ class SoundEndToEnd : public testing::Test {
 // follows introTune's last gap without a break, acceptTune follows menuTune's likewise, and the
 // exit cuts acceptTune off somewhere after its B has begun its last tick.
 TEST_F(SoundEndToEnd, TunesSoundForExactlyTheirTicksAtTheirPitches) {
-    {
-        StreamRun run(home_, "x6");
-        ASSERT_TRUE(run.started());
-        EXPECT_EQ(run.awaitExit(std::chrono::seconds(30)), std::optional<int>(0));
-    }
+    const auto run = e2e::runInStreamMode(home_, "x6", {{"HOME", home_.string()}});
+    EXPECT_EQ(run.exitStatus, std::optional<int>(0));
     const auto recording = readWav(wavPath());
     ASSERT_TRUE(recording.has_value()) << "no mono 16-bit WAV at " << wavPath();
     const std::int64_t rate = recording->sampleRate;
