@@ -1,0 +1,67 @@
+#include "recipes/FileFailures.h"
+
+#include <array>
+#include <cerrno>
+
+namespace zarnobel {
+namespace {
+
+constexpr int fileNotFound = 53;
+constexpr int deviceIoError = 57;
+constexpr int permissionDenied = 70;  // held by another program: a lock or sharing conflict
+constexpr int diskNotReady = 71;
+constexpr int diskMediaError = 72;
+constexpr int accessError = 75;
+constexpr int pathNotFound = 76;
+constexpr int outOfMemory = 7;
+
+struct FailureRow {
+    int errnoValue;
+    int onOpen;
+    int onRead;
+};
+
+// Every reason not listed is 53 on open and 57 on read. EAGAIN is also EWOULDBLOCK, and EDEADLK
+// also EDEADLOCK, on Linux.
+constexpr std::array failureTable{
+    FailureRow{ENOENT, fileNotFound, deviceIoError},
+    FailureRow{ENOTDIR, pathNotFound, deviceIoError},
+    FailureRow{EACCES, accessError, accessError},
+    FailureRow{EPERM, accessError, accessError},
+    FailureRow{EISDIR, accessError, accessError},
+    FailureRow{EAGAIN, permissionDenied, permissionDenied},
+    FailureRow{EDEADLK, permissionDenied, permissionDenied},
+    FailureRow{EBUSY, permissionDenied, permissionDenied},
+    FailureRow{ETXTBSY, permissionDenied, permissionDenied},
+    FailureRow{ENOMEM, outOfMemory, deviceIoError},
+    FailureRow{EMFILE, outOfMemory, deviceIoError},
+    FailureRow{ENFILE, outOfMemory, deviceIoError},
+    FailureRow{ENXIO, fileNotFound, diskNotReady},
+    FailureRow{ENODEV, fileNotFound, diskNotReady},
+    FailureRow{ENOMEDIUM, fileNotFound, diskNotReady},
+    FailureRow{EMEDIUMTYPE, fileNotFound, diskMediaError},
+    FailureRow{EIO, fileNotFound, deviceIoError},
+};
+
+const FailureRow* findRow(int errnoValue) {
+    for (const FailureRow& row : failureTable) {
+        if (row.errnoValue == errnoValue) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int openFailureNumber(int errnoValue) {
+    const FailureRow* row = findRow(errnoValue);
+    return row != nullptr ? row->onOpen : fileNotFound;
+}
+
+int readFailureNumber(int errnoValue) {
+    const FailureRow* row = findRow(errnoValue);
+    return row != nullptr ? row->onRead : deviceIoError;
+}
+
+}  // namespace zarnobel

@@ -1,0 +1,49 @@
+#include "recipes/FileNameLookup.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace zarnobel {
+namespace {
+
+char lowerAscii(char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
+                                                : character;
+}
+
+bool equalIgnoringCase(std::string_view left, std::string_view right) {
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                      [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+}
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
+
+}  // namespace
+
+std::string findNameIgnoringCase(const std::string& directory, std::string_view name) {
+    const std::unique_ptr<DIR, DirectoryCloser> listing(opendir(directory.c_str()));
+    if (!listing) {
+        return std::string(name);
+    }
+    std::vector<std::string> matches;
+    while (const dirent* entry = readdir(listing.get())) {
+        const std::string_view entryName = entry->d_name;
+        if (entryName == name) {
+            return std::string(name);
+        }
+        if (equalIgnoringCase(entryName, name)) {
+            matches.emplace_back(entryName);
+        }
+    }
+    if (matches.empty()) {
+        return std::string(name);
+    }
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+}  // namespace zarnobel

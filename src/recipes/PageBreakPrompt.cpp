@@ -1,0 +1,36 @@
+#include "recipes/PageBreakPrompt.h"
+
+#include <string>
+#include <string_view>
+
+namespace zarnobel {
+namespace {
+
+constexpr std::string_view promptText = "Press any key to continue or 'Q' to quit:";
+
+void drawPrompt(TextScreen& screen) {
+    screen.setColors(15, 0);
+    screen.locate(23, 20);
+    screen.printLine(promptText);
+}
+
+}  // namespace
+
+PageBreakAnswer pageBreakPrompt(Console& console) {
+    for (;;) {
+        drawPrompt(console.screen);
+        const std::string key = console.keyboard.pollKey();
+        if (key.empty()) {
+            console.keyboard.awaitKey();
+            continue;
+        }
+        if (key == "Q" || key == "q") {
+            return PageBreakAnswer::quit;
+        }
+        console.screen.clear();
+        console.screen.setColors(7, 0);
+        return PageBreakAnswer::continueListing;
+    }
+}
+
+}  // namespace zarnobel

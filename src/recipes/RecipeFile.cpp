@@ -1,0 +1,186 @@
+#include "recipes/RecipeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <new>
+
+#include "console/FatalError.h"
+#include "recipes/FileFailures.h"
+
+namespace zarnobel {
+namespace {
+
+constexpr unsigned char nul = 0;
+constexpr unsigned char lineFeed = 10;
+constexpr unsigned char carriageReturn = 13;
+constexpr unsigned char endOfData = 26;  // Ctrl-Z
+
+bool hasOwnRule(unsigned char byte) {
+    constexpr std::uint32_t rules =
+        1u << nul | 1u << lineFeed | 1u << carriageReturn | 1u << endOfData;
+    return byte <= endOfData && ((rules >> byte) & 1u) != 0;
+}
+
+constexpr int illegalFunctionCall = 5;
+constexpr int outOfStringSpace = 14;
+
+[[noreturn]] void closeAndFail(int descriptor, int errorNumber) {
+    ::close(descriptor);
+    fatalError(errorNumber);
+}
+
+// O_NONBLOCK only for the open itself: a FIFO without a writer must not hang it, and a file
+// under another program's lease reports the conflict instead of waiting for it.
+int openForReading(const std::string& name) {
+    int descriptor = -1;
+    do {
+        descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        fatalError(openFailureNumber(errno));
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        closeAndFail(descriptor, openFailureNumber(errno));
+    }
+    if (S_ISDIR(status.st_mode)) {  // Linux opens a directory for reading without complaint
+        closeAndFail(descriptor, openFailureNumber(EISDIR));
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        closeAndFail(descriptor, openFailureNumber(errno));
+    }
+    return descriptor;
+}
+
+}  // namespace
+
+void RecipeFile::open(const std::string& name) {
+    close();
+    descriptor_ = openForReading(name);
+    count_ = 0;
+    position_ = 0;
+    more_ = true;
+}
+
+void RecipeFile::close() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+    }
+    more_ = false;
+}
+
+bool RecipeFile::fillBuffer() {
+    ssize_t got = -1;
+    do {
+        got = ::read(descriptor_, buffer_.data(), buffer_.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        fatalError(readFailureNumber(errno));
+    }
+    count_ = static_cast<std::size_t>(got);
+    position_ = 0;
+    return got > 0;
+}
+
+std::optional<unsigned char> RecipeFile::takeByte() {
+    if (!more_) {
+        return std::nullopt;
+    }
+    if (position_ == count_ && !fillBuffer()) {
+        more_ = false;
+        return std::nullopt;
+    }
+    const unsigned char byte = buffer_[position_++];
+    if (byte == endOfData) {
+        putBack();
+        more_ = false;
+        return std::nullopt;
+    }
+    return byte;
+}
+
+bool RecipeFile::atEnd() {
+    if (!takeByte()) {
+        return true;
+    }
+    putBack();
+    return false;
+}
+
+std::string RecipeFile::readLine() {
+    std::string line;
+    std::optional<unsigned char> byte = nextByte(line);
+    while (byte) {
+        switch (*byte) {
+            case carriageReturn:
+                if (const auto next = takeByte(); next && *next != lineFeed) {
+                    putBack();
+                }
+                return line;
+            case lineFeed:
+                byte = appendLineFeedRun(line);
+                continue;
+            case nul:
+                break;
+            default:
+                append(line, *byte);
+        }
+        byte = nextByte(line);
+    }
+    return line;
+}
+
+// The bytes up to the next one with a rule of its own would each be taken and appended: they go
+// into the line in one step, as far as the buffer holds them.
+std::optional<unsigned char> RecipeFile::nextByte(std::string& line) {
+    if (more_ && position_ < count_) {
+        std::size_t end = position_;
+        while (end < count_ && !hasOwnRule(buffer_[end])) {
+            ++end;
+        }
+        append(line, std::string_view(reinterpret_cast<const char*>(&buffer_[position_]),
+                                      end - position_));
+        position_ = end;
+    }
+    return takeByte();
+}
+
+// A line feed that does not end a line stays in it with the line feeds after it and a carriage
+// return directly after them. Gives the first byte not taken in, if any.
+std::optional<unsigned char> RecipeFile::appendLineFeedRun(std::string& line) {
+    append(line, lineFeed);
+    std::optional<unsigned char> byte = takeByte();
+    while (byte == lineFeed) {
+        append(line, lineFeed);
+        byte = takeByte();
+    }
+    if (byte == carriageReturn) {
+        append(line, carriageReturn);
+        byte = takeByte();
+    }
+    return byte;
+}
+
+void RecipeFile::append(std::string& line, unsigned char byte) {
+    const auto character = static_cast<char>(byte);
+    append(line, std::string_view(&character, 1));
+}
+
+void RecipeFile::append(std::string& line, std::string_view bytes) {
+    if (bytes.size() > longestLine - line.size()) {
+        fatalError(illegalFunctionCall);
+    }
+    try {
+        line.append(bytes);
+    } catch (const std::bad_alloc&) {
+        fatalError(outOfStringSpace);
+    }
+}
+
+}  // namespace zarnobel

@@ -1,0 +1,50 @@
+// Reads the recipe list as a sequence of lines, in blocks of 79 bytes, one line at a time.
+// A failure to open or read the file ends the program through fatalError.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarnobel {
+
+class RecipeFile {
+  public:
+    static constexpr std::size_t blockSize = 79;
+    static constexpr std::size_t longestLine = 32'766;
+
+    RecipeFile() = default;
+    ~RecipeFile() { close(); }
+    RecipeFile(const RecipeFile&) = delete;
+    RecipeFile& operator=(const RecipeFile&) = delete;
+
+    // Opens name for reading with an empty buffer; a file already open is closed first.
+    void open(const std::string& name);
+    // True when no line is left. May read ahead, but never takes a byte.
+    bool atEnd();
+    // The next line without its line end; only after atEnd returned false.
+    std::string readLine();
+    // Closing a file that is not open does nothing.
+    void close();
+
+    bool isOpen() const { return descriptor_ >= 0; }
+
+  private:
+    std::optional<unsigned char> takeByte();
+    void putBack() { --position_; }
+    bool fillBuffer();
+    std::optional<unsigned char> nextByte(std::string& line);
+    std::optional<unsigned char> appendLineFeedRun(std::string& line);
+    static void append(std::string& line, unsigned char byte);
+    static void append(std::string& line, std::string_view bytes);
+
+    int descriptor_ = -1;
+    std::array<unsigned char, blockSize> buffer_{};
+    std::size_t count_ = 0;
+    std::size_t position_ = 0;
+    bool more_ = false;
+};
+
+}  // namespace zarnobel

@@ -1,0 +1,38 @@
+#include "recipes/RecipeViewer.h"
+
+#include <string>
+#include <string_view>
+
+#include "recipes/FileNameLookup.h"
+#include "recipes/PageBreakPrompt.h"
+#include "recipes/RecipeFile.h"
+#include "shell/Prompts.h"
+
+namespace zarnobel {
+namespace {
+
+constexpr std::string_view recipeFileName = "recipe.lst";
+constexpr std::string_view pageBreak = "~";
+
+}  // namespace
+
+void RecipeViewer(Console& console) {
+    TextScreen& screen = console.screen;
+    screen.setColors(7, 0, 0);
+    screen.clear();
+    RecipeFile file;
+    file.open(findNameIgnoringCase(".", recipeFileName));
+    while (!file.atEnd()) {
+        const std::string line = file.readLine();
+        if (line != pageBreak) {
+            screen.printLine(line);
+        } else if (pageBreakPrompt(console) == PageBreakAnswer::quit) {
+            file.close();
+            return;
+        }
+    }
+    file.close();
+    waitAnyKey(console);
+}
+
+}  // namespace zarnobel

@@ -1,0 +1,313 @@
+// The recipe section through the real program: paging a fixture recipe.lst in a terminal, quitting
+// at a page break, the empty and the missing file, a directory in its place, terminal sequences
+// in the file shown as glyphs, the shipped recipes, and the byte stream when keys come from a
+// pipe.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TerminalHarness.h"
+
+extern char** environ;
+
+namespace zarnobel::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr std::string_view breakPrompt = "Press any key to continue or 'Q' to quit:";
+constexpr std::string_view anyKeyPrompt = "Press any old key to continue:";
+constexpr int lightGrey = 7;
+constexpr int brightWhite = 15;
+
+// A run of cells that identifies a screen, in one foreground colour.
+struct Shows {
+    int row;
+    int column;
+    std::string text;
+    int foreground;
+};
+
+// The number of cells a UTF-8 text takes: one a character.
+int cellCount(std::string_view utf8) {
+    int count = 0;
+    for (const char byte : utf8) {
+        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+bool showsAll(const TerminalHarness& harness, const std::vector<Shows>& screen) {
+    for (const Shows& expected : screen) {
+        const int length = cellCount(expected.text);
+        if (harness.textAt(expected.row, expected.column, length) != expected.text) {
+            return false;
+        }
+        for (int column = expected.column; column < expected.column + length; ++column) {
+            if (harness.cell(expected.row, column).foreground.cga != expected.foreground) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool rowsBlank(const TerminalHarness& harness, int firstRow, int lastRow) {
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (harness.textAt(row, 1, 80) != std::string(80, ' ')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Bytes as the cells show them: UTF-8 of glyphs given as code page 437 characters.
+const std::string escapeGlyph = "\xE2\x86\x90";  // code 27
+const std::string centGlyph = "\xC2\xA2";        // code 155
+const std::string noteGlyph = "\xE2\x99\xAB";    // code 14
+const std::string sunGlyph = "\xE2\x98\xBC";     // code 15
+
+class RecipesInTerminal : public testing::Test {
+  protected:
+    // Starts the program and goes from the title screen through the main menu into recipes.
+    void enterRecipes() {
+        harness_.start();
+        ASSERT_TRUE(harness_.waitForText(2, 19, "Zarnobel By: "));
+        harness_.send("x");
+        ASSERT_TRUE(waitForMainMenu());
+        harness_.send("3");
+    }
+    bool waitForMainMenu() {
+        return waitForScreen({{5, 36, "Main Menu", 13}, {16, 35, "Choose One:", 14}}, "main menu");
+    }
+    bool waitForScreen(const std::vector<Shows>& screen, std::string_view name) {
+        return harness_.waitFor([&] { return showsAll(harness_, screen); }, kDefaultTimeout, name);
+    }
+    // A page: its first lines from row 1 and a prompt on row 23.
+    bool waitForPage(const std::vector<std::string>& lines, bool last) {
+        std::vector<Shows> screen;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            screen.push_back({static_cast<int>(index) + 1, 1, lines[index], lightGrey});
+        }
+        screen.push_back(last ? Shows{23, 26, std::string(anyKeyPrompt), brightWhite}
+                              : Shows{23, 20, std::string(breakPrompt), brightWhite});
+        return waitForScreen(screen, lines.empty() ? "an empty page" : lines.front());
+    }
+    // Keys until the program ends: the fatal report waits a little before it takes a key.
+    std::optional<int> pressKeysUntilExit() {
+        for (int attempt = 0; attempt < 100 && harness_.isRunning(); ++attempt) {
+            harness_.send("k");
+            harness_.readFor(100ms);
+        }
+        return harness_.waitExit();
+    }
+    void expectFatalReport(std::string_view message, int errorNumber) {
+        const std::string report = std::string(message) + " in module ZARNOBEL at address ";
+        ASSERT_TRUE(harness_.waitForText(4, 1, "Hit any key to return to system"));
+        EXPECT_EQ(harness_.textAt(2, 1, static_cast<int>(report.size())), report);
+        EXPECT_TRUE(std::regex_match(harness_.textAt(2, static_cast<int>(report.size()) + 1, 9),
+                                     std::regex("[0-9A-F]{4}:[0-9A-F]{4}")));
+        EXPECT_TRUE(rowsBlank(harness_, 1, 1));
+        EXPECT_TRUE(rowsBlank(harness_, 3, 3));
+        EXPECT_EQ(pressKeysUntilExit(), errorNumber);
+        EXPECT_EQ(harness_.terminalSettingsChanges(), "");
+        EXPECT_TRUE(harness_.cursorVisible());
+    }
+
+    TerminalHarness harness_;
+};
+
+TEST_F(RecipesInTerminal, PagesAtPageBreaksAndReturnsToTheMenu) {
+    harness_.writeFile("recipe.lst", "Pale ale\r\n\r\nmalt\r\n~\r\nStout\r\n~~\r\nend");
+    enterRecipes();
+    ASSERT_TRUE(waitForPage({"Pale ale", "", "malt"}, false));
+    EXPECT_TRUE(rowsBlank(harness_, 4, 22));
+    harness_.send("\x1B[A");  // Up continues like any other key
+    ASSERT_TRUE(waitForPage({"Stout", "~~", "end"}, true));
+    EXPECT_TRUE(rowsBlank(harness_, 4, 22));
+    harness_.send(" ");
+    ASSERT_TRUE(waitForMainMenu());
+    harness_.send("6");
+    EXPECT_EQ(harness_.waitExit(), 0);
+}
+
+TEST_F(RecipesInTerminal, QuitsAtAPageBreakAndStartsAfreshNextTime) {
+    harness_.writeFile("recipe.lst", "first\r\n~\r\nsecond\r\n");
+    enterRecipes();
+    ASSERT_TRUE(waitForPage({"first"}, false));
+    harness_.send("q");
+    ASSERT_TRUE(waitForMainMenu());
+    EXPECT_EQ(harness_.screenText().find("second"), std::string::npos);
+    harness_.writeFile("recipe.lst", "changed\r\n~\r\nsecond\r\n");
+    harness_.send("3");
+    ASSERT_TRUE(waitForPage({"changed"}, false));
+    harness_.send("Q");
+    ASSERT_TRUE(waitForMainMenu());
+    harness_.send("3");
+    ASSERT_TRUE(waitForPage({"changed"}, false));
+    harness_.send("\r");
+    ASSERT_TRUE(waitForPage({"second"}, true));
+    harness_.send("6");  // ends the any-key wait only
+    ASSERT_TRUE(waitForMainMenu());
+    harness_.send("6");
+    EXPECT_EQ(harness_.waitExit(), 0);
+}
+
+TEST_F(RecipesInTerminal, EmptyFileShowsTheAnyKeyPromptOnACleanScreen) {
+    harness_.writeFile("recipe.lst", "");
+    enterRecipes();
+    ASSERT_TRUE(waitForPage({}, true));
+    EXPECT_TRUE(rowsBlank(harness_, 1, 22));
+    harness_.send(" ");
+    ASSERT_TRUE(waitForMainMenu());
+}
+
+TEST_F(RecipesInTerminal, MissingFileEndsWithFileNotFound) {
+    enterRecipes();
+    expectFatalReport("File not found", 53);
+}
+
+TEST_F(RecipesInTerminal, DirectoryInPlaceOfTheFileIsAnAccessError) {
+    harness_.makeDirectory("recipe.lst");
+    enterRecipes();
+    expectFatalReport("Path/File access error", 75);
+}
+
+TEST_F(RecipesInTerminal, TerminalSequencesInTheFileShowAsGlyphs) {
+    harness_.writeFile("recipe.lst",
+                       "before\r\n"
+                       "\x1B[2J\x1B[31mred\x1B[0m\x1B[?25h\r\n"
+                       "\x1B]0;pwned\x07title\r\n"
+                       "\x9B"
+                       "2J\x1B"
+                       "c\x0E\x0F\x1B[?1049h\r\n"
+                       "after\r\n");
+    enterRecipes();
+    const std::string e = escapeGlyph;
+    const std::vector<Shows> page = {
+        {1, 1, "before", lightGrey},
+        {2, 1, e + "[2J" + e + "[31mred" + e + "[0m" + e + "[?25h", lightGrey},
+        {3, 1, e + "]0;pwnedtitle", lightGrey},  // the bell rings and takes no cell
+        {4, 1, centGlyph + "2J" + e + "c" + noteGlyph + sunGlyph + e + "[?1049h", lightGrey},
+        {5, 1, "after", lightGrey},
+        {23, 26, std::string(anyKeyPrompt), brightWhite},
+    };
+    ASSERT_TRUE(waitForScreen(page, "the escaped lines"));
+    EXPECT_EQ(harness_.textAt(3, 15, 1), " ");
+    EXPECT_FALSE(harness_.cursorVisible());
+    EXPECT_TRUE(harness_.waitFor([&] { return harness_.bellCount() == 1; }, 2s, "the bell"));
+    EXPECT_EQ(harness_.output().find("\x1B]0;pwned"), std::string::npos);
+    harness_.send(" ");
+    ASSERT_TRUE(waitForMainMenu());
+}
+
+// Each page of the shipped recipes fits rows 1 to 22: its first line stands on row 1 and the
+// prompt row holds nothing else.
+TEST_F(RecipesInTerminal, ShippedRecipesFitTheirPages) {
+    std::ifstream shipped(fs::path(ZARNOBEL_SOURCE_DIR) / "data" / "recipe.lst", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(shipped), {}};
+    ASSERT_FALSE(bytes.empty());
+    std::vector<std::string> firstLines{""};
+    bool pageStarts = true;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+        const std::string line = bytes.substr(start, end - start);
+        ASSERT_EQ(line.find_first_of("\r\n\x1A"), std::string::npos) << line;
+        if (line == "~") {
+            firstLines.emplace_back();
+            pageStarts = true;
+        } else if (pageStarts) {
+            firstLines.back() = line;
+            pageStarts = false;
+        }
+        start = end + 2;
+    }
+    ASSERT_GE(firstLines.size(), 7u);
+    harness_.writeFile("recipe.lst", bytes);
+    enterRecipes();
+    for (std::size_t page = 0; page < firstLines.size(); ++page) {
+        const bool last = page + 1 == firstLines.size();
+        ASSERT_TRUE(waitForPage({firstLines[page]}, last)) << "page " << page + 1;
+        const int promptColumn = last ? 26 : 20;
+        const int promptLength = static_cast<int>((last ? anyKeyPrompt : breakPrompt).size());
+        EXPECT_EQ(harness_.textAt(23, 1, promptColumn - 1), std::string(promptColumn - 1, ' '));
+        EXPECT_EQ(
+            harness_.textAt(23, promptColumn + promptLength, 81 - promptColumn - promptLength),
+            std::string(81 - promptColumn - promptLength, ' '));
+        harness_.send(" ");
+    }
+    ASSERT_TRUE(waitForMainMenu());
+}
+
+// Keys from a pipe, the screen's texts to a file.
+struct StreamRun {
+    std::string output;
+    int exitStatus;
+};
+
+StreamRun runWithPipedKeys(const fs::path& directory, std::string_view keys) {
+    const fs::path keysFile = directory / "keys";
+    const fs::path outputFile = directory / "transcript";
+    std::ofstream(keysFile, std::ios::binary) << keys;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, keysFile.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    char program[] = ZARNOBEL_BINARY;
+    char* arguments[] = {program, nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = -1;
+    if (spawned != 0 || waitpid(child, &status, 0) != child) {
+        return {"", -1};
+    }
+    std::ifstream transcript(outputFile, std::ios::binary);
+    return {std::string(std::istreambuf_iterator<char>(transcript), {}),
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(RecipesInStreamMode, TranscriptHoldsTheLinesAndPromptsInOrder) {
+    const TerminalHarness scratch;  // only for its temporary working directory
+    const fs::path directory = scratch.workDirectory();
+    scratch.writeFile("recipe.lst",
+                      "one\r\ntwo\rthree\nfour\r\n~\r\nfive\x1A"
+                      "six\r\n~\r\n");
+    // Title, recipes, quit at the break; recipes again, continue, end of data; exit.
+    const StreamRun run = runWithPipedKeys(directory, "x3q3 z6");
+    ASSERT_EQ(run.exitStatus, 0);
+
+    const std::string menuStart = "Main Menu\r\n";
+    const std::string menuEnd = "Choose One: \r\n";
+    const std::size_t menuAt = run.output.find(menuStart);
+    const std::size_t menuEndAt = run.output.find(menuEnd, menuAt);
+    ASSERT_NE(menuEndAt, std::string::npos) << run.output;
+    const std::string head = run.output.substr(0, menuAt);
+    const std::string menu = run.output.substr(menuAt, menuEndAt + menuEnd.size() - menuAt);
+
+    const std::string firstPage =
+        "one\r\ntwo\r\nthree\r\nfour\r\n" + std::string(breakPrompt) + "\r\n";
+    const std::string expected = head + menu + firstPage + menu + firstPage + "five\r\n" +
+                                 std::string(anyKeyPrompt) + "\r\n" + menu;
+    EXPECT_EQ(run.output.substr(0, expected.size()), expected);
+    EXPECT_EQ(run.output.find("six"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zarnobel::e2e

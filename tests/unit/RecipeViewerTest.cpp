@@ -1,0 +1,223 @@
+// RecipeViewer and pageBreakPrompt on the text screen: what stands on the screen each time a key
+// is asked for, for scripted keys and small recipe files in a scratch working directory.
+#include "recipes/RecipeViewer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "ManualClock.h"
+#include "ScriptedKeys.h"
+#include "console/FatalError.h"
+#include "console/ProgramEnd.h"
+#include "console/TunePlayer.h"
+
+namespace zarnobel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// The rows that are not blank, trailing blanks dropped.
+using Screen = std::map<int, std::string>;
+
+Screen screenOf(const TextScreen& screen) {
+    Screen rows;
+    for (int row = 1; row <= TextScreen::rows; ++row) {
+        std::string text;
+        for (int column = 1; column <= TextScreen::columns; ++column) {
+            text += static_cast<char>(screen.cell(row, column).code);
+        }
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (!text.empty()) {
+            rows[row] = text;
+        }
+    }
+    return rows;
+}
+
+class InScratchDirectory : public testing::Test {
+  protected:
+    InScratchDirectory() : previous_(fs::current_path()) {
+        std::string pattern = (fs::temp_directory_path() / "recipe-viewer-XXXXXX").string();
+        directory_ = mkdtemp(pattern.data());
+        fs::current_path(directory_);
+    }
+    ~InScratchDirectory() override {
+        fs::current_path(previous_);
+        fs::remove_all(directory_);
+    }
+    static void writeRecipes(const std::string& bytes) {
+        std::ofstream("recipe.lst", std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // One visit with the keys; false when the keys ran out before the viewer returned.
+    bool visit(std::vector<std::optional<std::string>> keys) {
+        keys_.emplace(screen_, std::move(keys));
+        Keyboard keyboard(*keys_);
+        Console console{screen_, keyboard, player_};
+        try {
+            RecipeViewer(console);
+        } catch (const ProgramEnd&) {
+            return false;
+        }
+        return keys_->allTaken();
+    }
+    // The screen at each poll.
+    std::vector<Screen> screens() const {
+        std::vector<Screen> shown;
+        for (const TextScreen& snapshot : keys_->snapshots()) {
+            shown.push_back(screenOf(snapshot));
+        }
+        return shown;
+    }
+
+    TextScreen screen_;
+    ManualClock clock_;
+    RecordingToneGenerator generator_;
+    TunePlayer player_{clock_, generator_};
+    std::optional<ScriptedKeys> keys_;
+
+  private:
+    fs::path previous_;
+    fs::path directory_;
+};
+
+const std::string breakRow = std::string(19, ' ') + "Press any key to continue or 'Q' to quit:";
+const std::string endRow = std::string(25, ' ') + "Press any old key to continue:";
+
+struct PagingCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::optional<std::string>> keys;
+    std::vector<Screen> screens;  // at each key asked for
+};
+
+void PrintTo(const PagingCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+const PagingCase pagingCases[] = {
+    {"empty file", "", {" "}, {{{23, endRow}}}},
+    {"Ctrl-Z first",
+     "\x1A"
+     "A\r\n",
+     {" "},
+     {{{23, endRow}}}},
+    {"two pages",
+     "A\r\nB\r\n~\r\nC\r\n",
+     {" ", " "},
+     {{{1, "A"}, {2, "B"}, {23, breakRow}}, {{1, "C"}, {23, endRow}}}},
+    {"page break first", "~\r\nA\r\n", {"x", " "}, {{{23, breakRow}}, {{1, "A"}, {23, endRow}}}},
+    {"page break last", "A\r\n~\r\n", {"x", " "}, {{{1, "A"}, {23, breakRow}}, {{23, endRow}}}},
+    {"two page breaks in a row",
+     "A\r\n~\r\n~\r\nB",
+     {" ", " ", " "},
+     {{{1, "A"}, {23, breakRow}}, {{23, breakRow}}, {{1, "B"}, {23, endRow}}}},
+    {"near misses are printed",
+     "~~\r\n ~\r\n~ \r\n\r\nend",
+     {" "},
+     {{{1, "~~"}, {2, " ~"}, {3, "~"}, {5, "end"}, {23, endRow}}}},
+    {"q quits at once", "A\r\n~\r\nB\r\n", {"q"}, {{{1, "A"}, {23, breakRow}}}},
+    {"Q quits at once",
+     "A\r\n~\r\nB\r\n~\r\nC",
+     {" ", "Q"},
+     {{{1, "A"}, {23, breakRow}}, {{1, "B"}, {23, breakRow}}}},
+    {"other keys continue",
+     "~\r\n~\r\n~\r\n~\r\n~\r\nA",
+     {"\r", "\x1B", "\0H"s, "\0;"s, "7", " "},
+     {{{23, breakRow}},
+      {{23, breakRow}},
+      {{23, breakRow}},
+      {{23, breakRow}},
+      {{23, breakRow}},
+      {{1, "A"}, {23, endRow}}}},
+    {"prompt drawn again after an empty poll",
+     "A\r\n~\r\nB",
+     {std::nullopt, std::nullopt, " ", " "},
+     {{{1, "A"}, {23, breakRow}},
+      {{1, "A"}, {23, breakRow}},
+      {{1, "A"}, {23, breakRow}},
+      {{1, "B"}, {23, endRow}}}},
+};
+
+class Paging : public InScratchDirectory, public testing::WithParamInterface<PagingCase> {};
+
+TEST_P(Paging, ShowsEachPageAndItsPrompt) {
+    writeRecipes(GetParam().bytes);
+    EXPECT_TRUE(visit(GetParam().keys));
+    EXPECT_EQ(screens(), GetParam().screens);
+}
+
+INSTANTIATE_TEST_SUITE_P(RecipeViewer, Paging, testing::ValuesIn(pagingCases),
+                         caseName<PagingCase>);
+
+using RecipeViewerTest = InScratchDirectory;
+
+TEST_F(RecipeViewerTest, PromptLeavesTheRestOfAFullRow23) {
+    std::string bytes;
+    for (int line = 1; line <= 22; ++line) {
+        bytes += "line " + std::to_string(line) + "\r\n";
+    }
+    const std::string full(80, 'x');
+    writeRecipes(bytes + full + "\r\n~\r\n");
+    EXPECT_TRUE(visit({" ", " "}));
+    const Screen atBreak = screens().at(0);
+    EXPECT_EQ(atBreak.at(1), "line 1");
+    EXPECT_EQ(atBreak.at(23), std::string(19, 'x') + breakRow.substr(19) + std::string(20, 'x'));
+}
+
+TEST_F(RecipeViewerTest, ColoursOfTextPromptAndNextPage) {
+    writeRecipes("A\r\n~\r\nB\r\n");
+    screen_.setColors(13, 1, 9);
+    EXPECT_TRUE(visit({" ", " "}));
+    // The prompt was drawn in 15 on 0, and the next page went back to 7 on 0, border 0.
+    EXPECT_EQ(screen_.cell(1, 1), (Cell{'B', 7, 0, false}));
+    EXPECT_EQ(screen_.border(), 0);
+    writeRecipes("A\r\n~\r\n");
+    EXPECT_TRUE(visit({"q"}));
+    EXPECT_EQ(screen_.cell(1, 1), (Cell{'A', 7, 0, false}));
+    EXPECT_EQ(screen_.cell(23, 20), (Cell{'P', 15, 0, false}));
+    EXPECT_EQ(screen_.cell(23, 19), (Cell{' ', 7, 0, false}));
+}
+
+TEST_F(RecipeViewerTest, EveryVisitReadsTheFileAfresh) {
+    writeRecipes("first\r\n~\r\nsecond\r\n");
+    EXPECT_TRUE(visit({"q"}));
+    EXPECT_TRUE(visit({"q"}));
+    EXPECT_EQ(screens().at(0).at(1), "first");
+    writeRecipes("changed\r\n");
+    EXPECT_TRUE(visit({" "}));
+    EXPECT_EQ(screens().at(0).at(1), "changed");
+}
+
+TEST_F(RecipeViewerTest, FindsTheFileInOtherLetterCase) {
+    std::ofstream("Recipe.LST", std::ios::binary) << "found\r\n";
+    EXPECT_TRUE(visit({" "}));
+    EXPECT_EQ(screens().at(0).at(1), "found");
+}
+
+TEST_F(RecipeViewerTest, MissingFileFailsOnAClearedScreen) {
+    screen_.setColors(13, 1, 9);
+    screen_.printLine("old text");
+    try {
+        visit({});
+        FAIL() << "no fatal error";
+    } catch (const FatalErrorRaised& error) {
+        EXPECT_EQ(error.errorNumber, 53);
+    }
+    EXPECT_EQ(screenOf(screen_), Screen{});
+    EXPECT_EQ(screen_.cell(1, 1), (Cell{' ', 7, 0, false}));
+    EXPECT_EQ(screen_.cursorRow(), 1);
+    EXPECT_EQ(screen_.cursorColumn(), 1);
+}
+
+}  // namespace
+}  // namespace zarnobel
