@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ManualClock.h"
+#include "ScriptedKeys.h"
 #include "console/Keyboard.h"
 #include "console/TextScreen.h"
 #include "console/TunePlayer.h"
@@ -626,37 +627,12 @@ bool sameAboveThePrompt(const TextScreen& shown, const TextScreen& drawn) {
     return true;
 }
 
-struct OutOfKeys {};
-
-// Keys for the prompts, one at a time; the screen is kept as it stands when each key is taken.
-class ScriptedKeys : public KeySource {
-  public:
-    ScriptedKeys(const TextScreen& screen, std::vector<std::string> keys)
-        : screen_(screen), keys_(std::move(keys)) {}
-
-    std::optional<std::string> takeKey() override {
-        if (next_ == keys_.size()) {
-            return std::nullopt;
-        }
-        screens_.push_back(screen_);
-        return keys_[next_++];
-    }
-    void awaitKey() override { throw OutOfKeys{}; }
-
-    const std::vector<TextScreen>& screens() const { return screens_; }
-
-  private:
-    const TextScreen& screen_;
-    std::vector<std::string> keys_;
-    std::size_t next_ = 0;
-    std::vector<TextScreen> screens_;
-};
-
 // The screens a run of the sub-menu shows: the sub-menu when the key one above the limit is
 // rejected, the sub-menu again when the choice is taken, then each page of the topic.
 std::vector<TextScreen> screensOfChoice(const SubMenu& menu, int choice, int pages) {
     TextScreen screen;
-    std::vector<std::string> keys{std::to_string(menu.items.size() + 1), std::to_string(choice)};
+    std::vector<std::optional<std::string>> keys{std::to_string(menu.items.size() + 1),
+                                                 std::to_string(choice)};
     keys.resize(keys.size() + static_cast<std::size_t>(pages), " ");
     ScriptedKeys source(screen, keys);
     Keyboard keyboard(source);
@@ -666,10 +642,10 @@ std::vector<TextScreen> screensOfChoice(const SubMenu& menu, int choice, int pag
     Console console{screen, keyboard, player};
     try {
         showSubMenu(console, menu);
-    } catch (const OutOfKeys&) {
+    } catch (const ProgramEnd&) {
         ADD_FAILURE() << "choice " << choice << " wanted more than " << pages << " pages";
     }
-    return source.screens();
+    return source.snapshots();
 }
 
 // The sub-menu as its prompt shows it.
