@@ -19,7 +19,9 @@ bool atTabStop(int column) {
 }  // namespace
 
 void TextScreen::clear() {
-    blankRows(1, rows);
+    if (!stream_) {  // in stream mode no grid is shown
+        blankRows(1, rows);
+    }
     cursorRow_ = 1;
     cursorColumn_ = 1;
 }
@@ -126,19 +128,17 @@ void TextScreen::printToStream(std::string_view text) {
         stream_->write("\r\n");
         streamColumn_ = 1;
     }
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const auto lineBreak = rest.find_first_of("\r\n");
-        const auto plain = rest.substr(0, lineBreak);
-        stream_->write(plain);
-        streamColumn_ += static_cast<int>(plain.size());
-        if (lineBreak == std::string_view::npos) {
-            break;
+    std::size_t plainStart = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r' || text[at] == '\n') {
+            stream_->write(text.substr(plainStart, at - plainStart));
+            stream_->write("\r\n");
+            streamColumn_ = 1;
+            plainStart = at + 1;
         }
-        stream_->write("\r\n");
-        streamColumn_ = 1;
-        rest.remove_prefix(lineBreak + 1);
     }
+    stream_->write(text.substr(plainStart));
+    streamColumn_ += static_cast<int>(text.size() - plainStart);
 }
 
 void TextScreen::writeCode(unsigned char code) {
