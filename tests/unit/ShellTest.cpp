@@ -19,6 +19,8 @@ struct KeyValueCase {
     std::string name;
     std::string key;
     int value;
+
+    friend void PrintTo(const KeyValueCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class KeyValue : public testing::TestWithParam<KeyValueCase> {};

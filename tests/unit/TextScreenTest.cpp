@@ -27,6 +27,8 @@ struct ScreenCase {
     int cursorRow;
     int cursorColumn;
     std::vector<CellExpectation> cells;
+
+    friend void PrintTo(const ScreenCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 std::string repeat(char character, int count) {
@@ -349,6 +351,8 @@ TEST(TextScreenColors, ValueLeftOutKeepsItsSetting) {
 struct IllegalCall {
     std::string name;
     std::function<void(TextScreen&)> call;
+
+    friend void PrintTo(const IllegalCall& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class IllegalFunctionCall : public testing::TestWithParam<IllegalCall> {};
