@@ -32,5 +32,17 @@ TEST(StreamTranscript, EndOfInputEndsTheProgramNormally) {
     EXPECT_EQ(run.output.find("Thank you"), std::string::npos);
 }
 
+TEST(StreamTranscript, FatalErrorReportGoesToStandardOutputWithoutAKeyWait) {
+    const TerminalHarness scratch;  // no recipe.lst in its working directory
+    const StreamResult run = runInStreamMode(scratch.workDirectory(), "x3");
+    EXPECT_EQ(run.exitStatus, 53);
+    const std::string tail = run.output.substr(run.output.rfind("Choose One: \r\n") + 14);
+    EXPECT_TRUE(tail.starts_with("\r\nFile not found in module ZARNOBEL at address ")) << tail;
+    EXPECT_TRUE(tail.ends_with("\r\n")) << tail;
+    EXPECT_EQ(tail.size(),
+              std::string("\r\nFile not found in module ZARNOBEL at address 0000:0000\r\n").size());
+    EXPECT_EQ(run.output.find("Hit any key"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zarnobel::e2e
