@@ -2,25 +2,19 @@
 // at a page break, the empty and the missing file, a directory in its place, terminal sequences
 // in the file shown as glyphs, the shipped recipes, and the byte stream when keys come from a
 // pipe.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "StreamRun.h"
 #include "TerminalHarness.h"
-
-extern char** environ;
 
 namespace zarnobel::e2e {
 namespace {
@@ -253,36 +247,6 @@ TEST_F(RecipesInTerminal, ShippedRecipesFitTheirPages) {
     ASSERT_TRUE(waitForMainMenu());
 }
 
-// Keys from a pipe, the screen's texts to a file.
-struct StreamRun {
-    std::string output;
-    int exitStatus;
-};
-
-StreamRun runWithPipedKeys(const fs::path& directory, std::string_view keys) {
-    const fs::path keysFile = directory / "keys";
-    const fs::path outputFile = directory / "transcript";
-    std::ofstream(keysFile, std::ios::binary) << keys;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, keysFile.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    char program[] = ZARNOBEL_BINARY;
-    char* arguments[] = {program, nullptr};
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = -1;
-    if (spawned != 0 || waitpid(child, &status, 0) != child) {
-        return {"", -1};
-    }
-    std::ifstream transcript(outputFile, std::ios::binary);
-    return {std::string(std::istreambuf_iterator<char>(transcript), {}),
-            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
 TEST(RecipesInStreamMode, TranscriptHoldsTheLinesAndPromptsInOrder) {
     const TerminalHarness scratch;  // only for its temporary working directory
     const fs::path directory = scratch.workDirectory();
@@ -290,7 +254,7 @@ TEST(RecipesInStreamMode, TranscriptHoldsTheLinesAndPromptsInOrder) {
                       "one\r\ntwo\rthree\nfour\r\n~\r\nfive\x1A"
                       "six\r\n~\r\n");
     // Title, recipes, quit at the break; recipes again, continue, end of data; exit.
-    const StreamRun run = runWithPipedKeys(directory, "x3q3 z6");
+    const StreamResult run = runInStreamMode(directory, "x3q3 z6");
     ASSERT_EQ(run.exitStatus, 0);
 
     const std::string menuStart = "Main Menu\r\n";
