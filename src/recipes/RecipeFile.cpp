@@ -62,6 +62,7 @@ int openForReading(const std::string& name) {
 void RecipeFile::open(const std::string& name) {
     close();
     descriptor_ = openForReading(name);
+    file_.attach(descriptor_);
     count_ = 0;
     position_ = 0;
     more_ = true;
@@ -76,10 +77,7 @@ void RecipeFile::close() {
 }
 
 bool RecipeFile::fillBuffer() {
-    ssize_t got = -1;
-    do {
-        got = ::read(descriptor_, buffer_.data(), buffer_.size());
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = file_.read(buffer_);
     if (got < 0) {
         fatalError(readFailureNumber(errno));
     }

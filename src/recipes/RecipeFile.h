@@ -1,4 +1,5 @@
-// Reads the recipe list as a sequence of lines, in blocks of 79 bytes, one line at a time.
+// Reads the recipe list as a sequence of lines, in blocks of 79 bytes, one line at a time. The
+// blocks come out of a larger read-ahead, so that a large file takes few system calls.
 // A failure to open or read the file ends the program through fatalError.
 #pragma once
 
@@ -7,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "recipes/ReadAhead.h"
 
 namespace zarnobel {
 
@@ -41,6 +44,7 @@ class RecipeFile {
     static void append(std::string& line, std::string_view bytes);
 
     int descriptor_ = -1;
+    ReadAhead file_;
     std::array<unsigned char, blockSize> buffer_{};
     std::size_t count_ = 0;
     std::size_t position_ = 0;

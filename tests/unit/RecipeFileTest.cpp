@@ -141,6 +141,21 @@ TEST(RecipeFile, CrAndLfSplitByTheFirstBlockEnd) {
     EXPECT_EQ(readAll(directory.write("recipe.lst", first + "\r\ny")), (Lines{first, "y"}));
 }
 
+// Lines across the read-ahead's chunks: one CR LF is split by the first chunk's end.
+TEST(RecipeFile, FilesOfManyChunksReadWhole) {
+    Lines lines{std::string(30'000, 'a'), std::string(30'000, 'b'), std::string(5'531, 'c')};
+    for (std::size_t length = 0; lines.size() < 3'000; length = (length + 37) % 301) {
+        lines.push_back(std::string(length, static_cast<char>('d' + lines.size() % 20)));
+    }
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line + "\r\n";
+    }
+    ASSERT_EQ(bytes.substr(ReadAhead::defaultCapacity - 1, 2), "\r\n");
+    const TempDirectory directory;
+    EXPECT_EQ(readAll(directory.write("recipe.lst", bytes)), lines);
+}
+
 struct LengthCase {
     std::string bytes;
     int failure;

@@ -1,0 +1,32 @@
+// Reads a file descriptor in large chunks and hands its bytes out in blocks as small as the
+// caller asks for, so that small blocks cost no system call each.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace zarnobel {
+
+class ReadAhead {
+  public:
+    static constexpr std::size_t defaultCapacity = 64 * 1024;
+
+    explicit ReadAhead(std::size_t capacity = defaultCapacity) : chunk_(capacity) {}
+
+    // Reads from descriptor from now on, with nothing held from before.
+    void attach(int descriptor);
+    // As ::read over the descriptor: the number of bytes copied into `into`, 0 at the end of the
+    // file, or -1 with errno set. Interrupted reads are retried.
+    ssize_t read(std::span<unsigned char> into);
+
+  private:
+    int descriptor_ = -1;
+    std::vector<unsigned char> chunk_;
+    std::size_t count_ = 0;
+    std::size_t position_ = 0;
+};
+
+}  // namespace zarnobel
