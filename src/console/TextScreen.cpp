@@ -16,6 +16,13 @@ bool atTabStop(int column) {
     return column == TextScreen::endOfRow || (column - 1) % tabStopWidth == 0;
 }
 
+// The fit rule: a text longer than the room left on its row starts on the next one. On a stream
+// the column may have passed the row's end, leaving negative room; an empty text never moves.
+bool fitsOnlyAfterLineEnd(std::string_view text, int column) {
+    const int room = TextScreen::endOfRow - column;
+    return !text.empty() && static_cast<int>(text.size()) > room && column != 1;
+}
+
 }  // namespace
 
 void TextScreen::clear() {
@@ -108,8 +115,7 @@ int TextScreen::takeBellRequests() {
 }
 
 void TextScreen::printToGrid(std::string_view text) {
-    const int room = endOfRow - cursorColumn_;
-    if (static_cast<int>(text.size()) > room && cursorColumn_ != 1) {
+    if (fitsOnlyAfterLineEnd(text, cursorColumn_)) {
         lineEnd();
     }
     for (const char character : text) {
@@ -123,8 +129,7 @@ void TextScreen::printToGrid(std::string_view text) {
 }
 
 void TextScreen::printToStream(std::string_view text) {
-    const int room = endOfRow - streamColumn_;
-    if (static_cast<int>(text.size()) > room && streamColumn_ != 1) {
+    if (fitsOnlyAfterLineEnd(text, streamColumn_)) {
         stream_->write("\r\n");
         streamColumn_ = 1;
     }

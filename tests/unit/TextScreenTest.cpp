@@ -405,8 +405,11 @@ TEST(TextScreenStream, TextsGoToTheStreamWithCrLfAndFitRule) {
     screen.print("bcd");  // does not fit in the stream's column 79: a line end first
     screen.printLine("x\ny\rz\t\a");
     screen.print(repeat('p', 100));  // no wrapping on a stream
-    EXPECT_EQ(output.text,
-              "Main\r\n" + repeat('a', 78) + "\r\nbcdx\r\ny\r\nz\t\a\r\n" + repeat('p', 100));
+    screen.print("");                // past the row's end, still no line end for an empty text
+    screen.printLine("");
+    screen.print("q");  // but any character now starts a new line
+    EXPECT_EQ(output.text, "Main\r\n" + repeat('a', 78) + "\r\nbcdx\r\ny\r\nz\t\a\r\n" +
+                               repeat('p', 100) + "\r\nq");
     EXPECT_EQ(screen.cell(5, 36).code, 32) << "the grid stays untouched in stream mode";
 }
 
