@@ -34,7 +34,7 @@ constexpr auto stylesLines1 = std::to_array<Line>({
     heading("Lagers"),
     underline(6),
     body("Lagers are crisp, dry beers, light to dark in color, and fairly low in alcohol"),
-    body("and hops. They are fermented cooler than other beers, at 45 to 55 degrees"),
+    body("and hops. They are fermented cooler than other beers, at 42 to 55 degrees"),
     body("Fahrenheit, with bottom-fermenting yeast, so a refrigerator should be used."),
 });
 
