@@ -38,11 +38,12 @@ void ThreadTickClock::start() {
     }
     // Counted even while running: a tick step that is just going idle must not undo this start.
     ++starts_;
+    startedAtTick_ = nowTick() + 1;
     if (running_) {
         return;
     }
     running_ = true;
-    nextTick_ = tickAtNanos(monotonicNanos() - epoch_) + 1;
+    nextTick_ = startedAtTick_;
     wake_.notify_one();
 }
 
@@ -50,6 +51,10 @@ void ThreadTickClock::awaitTick() {
     std::unique_lock lock(mutex_);
     const std::uint64_t seen = stepsRun_;
     stepped_.wait(lock, [&] { return stepsRun_ != seen || !running_; });
+}
+
+std::uint64_t ThreadTickClock::nowTick() const {
+    return tickAtNanos(monotonicNanos() - epoch_);
 }
 
 std::uint64_t ThreadTickClock::currentTick() const {
@@ -72,10 +77,15 @@ void ThreadTickClock::tickWhileRunning(std::unique_lock<std::mutex>& lock) {
     while (running_) {
         lock.unlock();
         sleepUntilMonotonic(epoch_ + tickStartNanos(tick));
-        const std::uint64_t due = std::max(tick, tickAtNanos(monotonicNanos() - epoch_));
+        const std::uint64_t due = std::max(tick, nowTick());
         lock.lock();
         while (tick <= due && running_) {
             step(tick++, lock);
+            if (restarted_) {  // a new run, from the first tick after its start
+                restarted_ = false;
+                tick = std::max(tick, startedAtTick_);
+                break;
+            }
         }
     }
 }
@@ -90,8 +100,14 @@ void ThreadTickClock::step(std::uint64_t tick, std::unique_lock<std::mutex>& loc
     const bool more = target.tickStep(tick);
     lock.lock();
     ++stepsRun_;
-    if (!more && starts_ == startsBefore) {
-        running_ = false;
+    if (!more) {
+        // Idle, unless a start came while the step ran; that start begins a run of its own, with
+        // none of the late ticks owed to the run that ended.
+        if (starts_ == startsBefore) {
+            running_ = false;
+        } else {
+            restarted_ = true;
+        }
     }
     stepped_.notify_all();
 }

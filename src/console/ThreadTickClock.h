@@ -34,6 +34,7 @@ class ThreadTickClock final : public TickClock {
     void run();
     void tickWhileRunning(std::unique_lock<std::mutex>& lock);
     void step(std::uint64_t tick, std::unique_lock<std::mutex>& lock);
+    std::uint64_t nowTick() const;
 
     const std::int64_t epoch_;
     mutable std::mutex mutex_;
@@ -45,6 +46,8 @@ class ThreadTickClock final : public TickClock {
     std::uint64_t nextTick_ = 0;
     std::uint64_t stepsRun_ = 0;
     std::uint64_t starts_ = 0;
+    std::uint64_t startedAtTick_ = 0;  // the first tick after the latest start
+    bool restarted_ = false;           // a step going idle was kept running by a start
     std::atomic<std::uint64_t> currentTick_{0};
     std::thread thread_;
 };

@@ -28,7 +28,8 @@ void TunePlayer::play(std::string_view tune) {
         startClock();
     }
     if (settings_.mode == PlayMode::foreground) {
-        awaitUntil(lock, &TunePlayer::downToLastNote);
+        reachedLastNote_ = downToLastNote();
+        awaitUntil(lock, &TunePlayer::reachedLastNote);
     }
 }
 
@@ -48,6 +49,12 @@ bool TunePlayer::silent() const {
 
 bool TunePlayer::tickStep(std::uint64_t tick) {
     const std::lock_guard lock(mutex_);
+    const bool more = advance(tick);
+    reachedLastNote_ = reachedLastNote_ || downToLastNote();
+    return more;
+}
+
+bool TunePlayer::advance(std::uint64_t tick) {
     if (!running_) {
         return false;
     }

@@ -45,6 +45,8 @@ class TunePlayer : public TickTarget {
     void announceWait();
     bool queueHasRoom() const { return !queue_.full(); }
     bool downToLastNote() const { return waitingNotes_ <= 1 && ticksLeft_ <= 1; }
+    bool reachedLastNote() const { return reachedLastNote_; }
+    bool advance(std::uint64_t tick);
 
     TickClock& clock_;
     ToneGenerator& generator_;
@@ -55,6 +57,10 @@ class TunePlayer : public TickTarget {
     std::uint16_t waitingNotes_ = 0;
     std::uint16_t ticksLeft_ = 0;
     bool running_ = false;
+    // downToLastNote has held at some tick since play began its final wait. A late clock runs
+    // its missed ticks in one burst, and the one tick at which the tune is down to its last note
+    // may lie inside it, so the tick step keeps the fact for the waiting play.
+    bool reachedLastNote_ = false;
     std::function<void()> beforeWait_;
     bool waitAnnounced_ = false;  // beforeWait_ has run during this play
 };

@@ -130,14 +130,19 @@ TEST(ThreadTickClock, CatchesUpOnLateTicksOneStepEach) {
 }
 
 // play appends and starts the clock while the step that empties the queue is deciding to stop;
-// that start must not be lost, or the appended records would never sound.
+// that start must not be lost, or the appended records would never sound. The new run begins at
+// the first tick after that start, even when the step ran late, never with ticks owed to the old
+// run.
 TEST(ThreadTickClock, StartDuringTheStepThatGoesIdleKeepsItRunning) {
     ThreadTickClock clock;
-    bool restarted = false;
+    std::int64_t beforeStart = 0;
+    std::int64_t afterStart = 0;
     RecordingTarget target([&](std::size_t count) {
-        if (count == 3 && !restarted) {
-            restarted = true;
+        if (count == 3 && beforeStart == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+            beforeStart = sinceEpoch();
             clock.start();
+            afterStart = sinceEpoch();
             return false;
         }
         return stopsAfter(count, 6);
@@ -147,8 +152,11 @@ TEST(ThreadTickClock, StartDuringTheStepThatGoesIdleKeepsItRunning) {
     clock.start();
     awaitSteps(clock, target, 6);
     const auto steps = target.steps();
-    EXPECT_EQ(steps.size(), 6U);
-    expectConsecutiveAndNeverEarly(steps, 0, steps.size());
+    ASSERT_EQ(steps.size(), 6U);
+    expectConsecutiveAndNeverEarly(steps, 0, 3);
+    expectConsecutiveAndNeverEarly(steps, 3, 6);
+    EXPECT_GE(steps[3].tick, tickAtNanos(beforeStart) + 1);
+    EXPECT_LE(steps[3].tick, tickAtNanos(afterStart) + 1);
 }
 
 TEST(ThreadTickClock, AwaitTickReturnsAtOnceWhileIdle) {

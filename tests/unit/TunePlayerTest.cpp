@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "ManualClock.h"
 #include "console/FatalError.h"
+#include "console/ThreadTickClock.h"
 #include "shell/Tunes.h"
 
 namespace zarnobel {
@@ -92,6 +95,35 @@ TEST(TunePlayerTunesTest, EachTuneReturnsInTheLastTickOfItsSecondToLastTone) {
         rig.clock.runUntilIdle();
         EXPECT_EQ(rig.events().back(), switchedOff(firstTick + tuneCase.lasts));
     }
+}
+
+// A speaker whose first tone start holds up the clock's thread, as a busy machine may, so that
+// the ticks after it run late, in one burst.
+class StallingSpeaker : public ToneGenerator {
+  public:
+    void startTone(std::uint16_t, std::uint64_t tick) override {
+        if (firstTick_ == 0) {
+            firstTick_ = tick;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    }
+    void switchOff(std::uint64_t) override {}
+    std::uint64_t firstTick() const { return firstTick_; }
+
+  private:
+    std::uint64_t firstTick_ = 0;
+};
+
+// Legato: the short first note is down to its last tick inside the burst, and the long second
+// note starts in the same burst. play returns after the burst, not at the second note's end.
+TEST(TunePlayerOnALateClockTest, ReturnsAtTheLastNoteEvenWhenItsTickRanInABurst) {
+    StallingSpeaker speaker;
+    ThreadTickClock clock;
+    TunePlayer player(clock, speaker);
+    player.play("MLT255L64CL1C");  // 7 ticks of the first note, then 564 of the second
+    const std::uint64_t returnedAt = clock.currentTick();
+    clock.halt();
+    EXPECT_LT(returnedAt - speaker.firstTick(), 100U);
 }
 
 TEST_F(TunePlayerTest, ATuneQueuedBehindTheTailOfAnotherFollowsItWithoutABreak) {
