@@ -9,6 +9,7 @@
 namespace zarnobel {
 
 void ReadAhead::attach(int descriptor) {
+    chunk_.resize(capacity_);
     descriptor_ = descriptor;
     count_ = 0;
     position_ = 0;

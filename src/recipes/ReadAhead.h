@@ -14,15 +14,17 @@ class ReadAhead {
   public:
     static constexpr std::size_t defaultCapacity = 64 * 1024;
 
-    explicit ReadAhead(std::size_t capacity = defaultCapacity) : chunk_(capacity) {}
+    explicit ReadAhead(std::size_t capacity = defaultCapacity) : capacity_(capacity) {}
 
-    // Reads from descriptor from now on, with nothing held from before.
+    // Reads from descriptor from now on, with nothing held from before. The chunk is allocated
+    // by the first attach, which throws std::bad_alloc when there is no room for it.
     void attach(int descriptor);
     // As ::read over the descriptor: the number of bytes copied into `into`, 0 at the end of the
     // file, or -1 with errno set. Interrupted reads are retried.
     ssize_t read(std::span<unsigned char> into);
 
   private:
+    std::size_t capacity_;
     int descriptor_ = -1;
     std::vector<unsigned char> chunk_;
     std::size_t count_ = 0;

@@ -26,6 +26,7 @@ bool hasOwnRule(unsigned char byte) {
 }
 
 constexpr int illegalFunctionCall = 5;
+constexpr int outOfMemory = 7;  // no room for the file's buffer
 constexpr int outOfStringSpace = 14;
 
 [[noreturn]] void closeAndFail(int descriptor, int errorNumber) {
@@ -61,8 +62,13 @@ int openForReading(const std::string& name) {
 
 void RecipeFile::open(const std::string& name) {
     close();
-    descriptor_ = openForReading(name);
-    file_.attach(descriptor_);
+    const int descriptor = openForReading(name);
+    try {
+        file_.attach(descriptor);
+    } catch (const std::bad_alloc&) {
+        closeAndFail(descriptor, outOfMemory);
+    }
+    descriptor_ = descriptor;
     count_ = 0;
     position_ = 0;
     more_ = true;

@@ -18,7 +18,8 @@ class RecipeFile {
     static constexpr std::size_t blockSize = 79;
     static constexpr std::size_t longestLine = 32'766;
 
-    RecipeFile() = default;
+    explicit RecipeFile(std::size_t readAheadBytes = ReadAhead::defaultCapacity)
+        : file_(readAheadBytes) {}
     ~RecipeFile() { close(); }
     RecipeFile(const RecipeFile&) = delete;
     RecipeFile& operator=(const RecipeFile&) = delete;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,20 @@ TEST(RecipeFile, ClosesOnEveryWayOut) {
     recipes.close();
     EXPECT_EQ(openDescriptors(), before);
     EXPECT_TRUE(recipes.atEnd());
+}
+
+// No room for the read-ahead is no room for the file's buffer; the file is not left open.
+TEST(RecipeFile, NoRoomForTheBufferIsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the program instead of failing the allocation";
+#endif
+    const TempDirectory directory;
+    const fs::path file = directory.write("recipe.lst", "a\r\n");
+    const int before = openDescriptors();
+    RecipeFile recipes(std::numeric_limits<std::ptrdiff_t>::max() / 2);
+    EXPECT_EQ(failureOf([&] { recipes.open(file.string()); }), 7);
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_FALSE(recipes.isOpen());
 }
 
 TEST(RecipeFile, ReopeningStartsAtTheFirstByte) {
