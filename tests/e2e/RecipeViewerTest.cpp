@@ -77,8 +77,8 @@ const std::string sunGlyph = "\xE2\x98\xBC";     // code 15
 class RecipesInTerminal : public testing::Test {
   protected:
     // Starts the program and goes from the title screen through the main menu into recipes.
-    void enterRecipes() {
-        harness_.start();
+    void enterRecipes(const LaunchOptions& options = {}) {
+        harness_.start(options);
         ASSERT_TRUE(harness_.waitForText(2, 19, "Zarnobel By: "));
         harness_.send("x");
         ASSERT_TRUE(waitForMainMenu());
@@ -177,6 +177,13 @@ TEST_F(RecipesInTerminal, MissingFileEndsWithFileNotFound) {
 TEST_F(RecipesInTerminal, DirectoryInPlaceOfTheFileIsAnAccessError) {
     harness_.makeDirectory("recipe.lst");
     enterRecipes();
+    expectFatalReport("Path/File access error", 75);
+}
+
+TEST_F(RecipesInTerminal, FileWeMayNotReadIsAnAccessError) {
+    harness_.writeFile("recipe.lst", "a\r\n");
+    harness_.setMode("recipe.lst", fs::perms::none);
+    enterRecipes({.obeyFileModes = true});
     expectFatalReport("Path/File access error", 75);
 }
 

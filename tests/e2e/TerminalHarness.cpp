@@ -1,9 +1,11 @@
 #include "TerminalHarness.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -301,6 +303,12 @@ void TerminalHarness::launch(const LaunchOptions& options) {
         sigprocmask(SIG_SETMASK, &none, nullptr);
         for (int number = 1; number < NSIG; ++number) {
             ::signal(number, SIG_DFL);
+        }
+        if (options.obeyFileModes) {
+            // Root's capabilities after execve are its bounding set; without CAP_SETPCAP (as a
+            // user without these capabilities anyway) the calls fail harmlessly.
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
         }
         // A file of its own, so that the harness's non-blocking side stays out of its way.
         const int terminal = ::open(terminalName.data(), O_RDWR | O_NOCTTY);

@@ -64,6 +64,9 @@ struct LaunchOptions {
     std::map<std::string, std::string> environment;
     // Removed from the environment after that, e.g. "COLORTERM" for the sixteen-colour path.
     std::vector<std::string> unsetEnvironment;
+    // Takes from the program the capabilities that let root read any file, so that file modes
+    // hold for it even when the tests run as root.
+    bool obeyFileModes = false;
 };
 
 inline constexpr std::chrono::milliseconds kDefaultTimeout{10000};

@@ -3,9 +3,12 @@
 #include "recipes/RecipeFile.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -275,9 +278,38 @@ TEST(RecipeFile, OpenFailuresMapToErrorNumbers) {
     }
 }
 
+// Takes from this thread, while it lives, the capabilities that let root read any file, so that
+// file modes hold for the test as they do for a user.
+class FileModesObeyed {
+  public:
+    FileModesObeyed() {
+        if (::syscall(SYS_capget, &header_, saved_.data()) != 0) {
+            return;
+        }
+        auto lowered = saved_;
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
+        lowered_ = ::syscall(SYS_capset, &header_, lowered.data()) == 0;
+    }
+    ~FileModesObeyed() {
+        if (lowered_) {
+            ::syscall(SYS_capset, &header_, saved_.data());
+        }
+    }
+    FileModesObeyed(const FileModesObeyed&) = delete;
+    FileModesObeyed& operator=(const FileModesObeyed&) = delete;
+
+    bool hold() const { return lowered_ || geteuid() != 0; }
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> saved_{};
+    bool lowered_ = false;
+};
+
 TEST(RecipeFile, UnreadableFileIsAnAccessError) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root from reading";
+    const FileModesObeyed obeyed;
+    if (!obeyed.hold()) {
+        GTEST_SKIP() << "root's capabilities could not be lowered";
     }
     const TempDirectory directory;
     const fs::path file = directory.write("recipe.lst", "a\r\n");
