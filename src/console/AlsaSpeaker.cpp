@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "console/SignalsBlocked.h"
 #include "console/TickEpoch.h"
 #include "console/TickGrid.h"
 
@@ -115,7 +116,7 @@ AlsaSpeaker::AlsaSpeaker(snd_pcm_t* pcm, std::int64_t sampleRate)
                     framesIn(settings.cushionNanos, sampleRate),
                 settings.amplitude),
       buffer_(settings.bufferFrames),
-      thread_([this] { run(); }) {}
+      thread_(threadWithoutSignals([this] { run(); })) {}
 
 AlsaSpeaker::~AlsaSpeaker() {
     finishing_.store(true, std::memory_order_release);

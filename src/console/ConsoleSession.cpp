@@ -59,6 +59,7 @@ ConsoleSession::~ConsoleSession() {
 }
 
 void ConsoleSession::present() {
+    onWake();  // a resize may come during a tune, a report or the end, not only at a key wait
     pendingBells_ += screen_.takeBellRequests();
     if (presenter_) {
         presenter_->present(screen_);
@@ -78,8 +79,9 @@ int ConsoleSession::waitLimitMs() {
     return pendingBells_ > 0 ? bellRecheckMs : -1;
 }
 
+// Drained even without a presenter, or a resize would wake every wait at once from then on.
 void ConsoleSession::onWake() {
-    if (modes_.takeResize()) {
+    if (modes_.takeResize() && presenter_) {
         readTerminalSize();
     }
 }

@@ -1,11 +1,15 @@
 #include "console/OpenSpeaker.h"
 
 #include "console/AlsaSpeaker.h"
+#include "console/SignalsBlocked.h"
 #include "console/SilentSpeaker.h"
 
 namespace zarnobel {
 
+// A sound server's client library may start threads of its own while the device opens; they
+// start with every signal blocked too.
 std::unique_ptr<ToneGenerator> openSpeaker() {
+    const SignalsBlocked blocked;
     if (auto speaker = AlsaSpeaker::open("default")) {
         return speaker;
     }

@@ -46,9 +46,14 @@ void TerminalKeySource::discardPending() {
     }
 }
 
+// A resize while waiting shows the screen again at the new size.
 void TerminalKeySource::awaitAnyPress() {
-    pollfd input{.fd = fd_, .events = POLLIN, .revents = 0};
-    while (::poll(&input, 1, -1) < 0) {
+    std::array<pollfd, 2> fds{{{.fd = fd_, .events = POLLIN, .revents = 0},
+                               {.fd = wait_.wakeFd(), .events = POLLIN, .revents = 0}}};
+    while (::poll(fds.data(), fds.size(), -1) < 0 || fds[0].revents == 0) {
+        if (fds[1].revents != 0) {
+            wait_.beforeWait();
+        }
     }
     std::array<char, 256> bytes{};
     [[maybe_unused]] const ssize_t ignored = ::read(fd_, bytes.data(), bytes.size());

@@ -1,11 +1,13 @@
 #include "TerminalModes.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -14,18 +16,20 @@ namespace {
 
 // State read by the signal handlers, so it lives outside the object.
 struct SavedTerminal {
-    int inputFd = -1;
+    int modesFd = -1;  // the terminal whose modes are taken over and put back
     bool restoreModes = false;
     bool restoreCursor = false;
     termios modes{};
     std::array<char, 64> farewell{};
     std::size_t farewellLength = 0;
-    volatile sig_atomic_t givenBack = 0;
+    std::atomic<bool> givenBack{false};
     int resizePipe[2] = {-1, -1};
 };
 SavedTerminal saved;
 
-constexpr std::array endSignals{SIGTERM, SIGHUP, SIGINT};
+constexpr std::array endSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// A crash still gives the terminal back, then ends as the signal would have ended it.
+constexpr std::array crashSignals{SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr char showCursor[] = "\x1b[0m\x1b[?25h";
 constexpr char hideCursor[] = "\x1b[?25l";
 
@@ -35,6 +39,12 @@ void writeAll(const char* bytes, std::size_t length) {
         if (written < 0 && errno == EINTR) {
             continue;
         }
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd output{.fd = STDOUT_FILENO, .events = POLLOUT, .revents = 0};
+            if (::poll(&output, 1, -1) >= 0 || errno == EINTR) {
+                continue;
+            }
+        }
         if (written <= 0) {
             return;
         }
@@ -43,45 +53,18 @@ void writeAll(const char* bytes, std::size_t length) {
     }
 }
 
-// Async-signal-safe: only write and tcsetattr.
-void restoreTerminal() {
-    if (saved.givenBack) {
-        return;
-    }
-    saved.givenBack = 1;
+// Everything from here to the handlers is async-signal-safe: write, poll, tcsetattr, sigaction.
+void showTerminalAsFound() {
     if (saved.restoreCursor) {
         writeAll(saved.farewell.data(), saved.farewellLength);
         writeAll(showCursor, sizeof showCursor - 1);
     }
     if (saved.restoreModes) {
-        ::tcsetattr(saved.inputFd, TCSANOW, &saved.modes);
+        ::tcsetattr(saved.modesFd, TCSANOW, &saved.modes);
     }
 }
 
-void onEndSignal(int signalNumber) {
-    restoreTerminal();
-    ::_exit(128 + signalNumber);
-}
-
-void onResize(int) {
-    const int savedErrno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(saved.resizePipe[1], &byte, 1);
-    errno = savedErrno;
-}
-
-void install(int signalNumber, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    for (const int blocked : endSignals) {
-        sigaddset(&action.sa_mask, blocked);
-    }
-    action.sa_flags = SA_RESTART;
-    ::sigaction(signalNumber, &action, nullptr);
-}
-
-void makeRaw(int fd) {
+void makeRaw() {
     termios raw = saved.modes;
     raw.c_iflag &=
         ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -90,7 +73,86 @@ void makeRaw(int fd) {
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    ::tcsetattr(fd, TCSANOW, &raw);
+    ::tcsetattr(saved.modesFd, TCSANOW, &raw);
+}
+
+void takeTerminalOver() {
+    if (saved.restoreModes) {
+        makeRaw();
+    }
+    if (saved.restoreCursor) {
+        writeAll(hideCursor, sizeof hideCursor - 1);
+    }
+}
+
+void restoreTerminal() {
+    if (!saved.givenBack.exchange(true)) {
+        showTerminalAsFound();
+    }
+}
+
+// Wakes the key wait as a resize does, so that the whole screen is drawn again.
+void requestRepaint() {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(saved.resizePipe[1], &byte, 1);
+}
+
+void onEndSignal(int signalNumber) {
+    restoreTerminal();
+    ::_exit(128 + signalNumber);
+}
+
+void onCrashSignal(int signalNumber) {
+    restoreTerminal();
+    ::raise(signalNumber);  // installed to reset to the default action, and not blocked here
+}
+
+void setAction(int signalNumber, void (*handler)(int), int flags, struct sigaction* previous);
+
+// Stopped from outside (the terminal's own suspend key is off): the terminal is given back while
+// the program is stopped and taken over again, screen and all, when it continues.
+void onStopSignal(int signalNumber) {
+    const int savedErrno = errno;
+    const bool held = !saved.givenBack.load();
+    if (held) {
+        showTerminalAsFound();
+    }
+    struct sigaction ours {};
+    setAction(signalNumber, SIG_DFL, 0, &ours);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, signalNumber);
+    ::raise(signalNumber);
+    ::pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // the stop takes effect here
+    ::sigaction(signalNumber, &ours, nullptr);
+    if (held && !saved.givenBack.load()) {
+        takeTerminalOver();
+        requestRepaint();
+    }
+    errno = savedErrno;
+}
+
+void onResize(int) {
+    const int savedErrno = errno;
+    requestRepaint();
+    errno = savedErrno;
+}
+
+// Every handler runs with the end and stop signals held off, so that none interrupts another.
+void setAction(int signalNumber, void (*handler)(int), int flags, struct sigaction* previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (const int blocked : endSignals) {
+        sigaddset(&action.sa_mask, blocked);
+    }
+    sigaddset(&action.sa_mask, SIGTSTP);
+    action.sa_flags = flags;
+    ::sigaction(signalNumber, &action, previous);
+}
+
+void install(int signalNumber, void (*handler)(int)) {
+    setAction(signalNumber, handler, SA_RESTART, nullptr);
 }
 
 class BlockedEndSignals {
@@ -101,6 +163,7 @@ class BlockedEndSignals {
         for (const int signalNumber : endSignals) {
             sigaddset(&set, signalNumber);
         }
+        sigaddset(&set, SIGTSTP);
         ::sigprocmask(SIG_BLOCK, &set, &previous_);
     }
     ~BlockedEndSignals() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
@@ -113,22 +176,24 @@ class BlockedEndSignals {
 
 TerminalModes::TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTerminal) {
     BlockedEndSignals blocked;
-    saved.inputFd = inputFd;
-    saved.restoreModes = inputIsTerminal && ::tcgetattr(inputFd, &saved.modes) == 0;
+    // With the keys from a pipe the output terminal is still taken over, so that what is typed
+    // there is neither echoed into the screen nor turned into signals.
+    saved.modesFd = inputIsTerminal ? inputFd : (outputIsTerminal ? STDOUT_FILENO : -1);
+    saved.restoreModes = saved.modesFd >= 0 && ::tcgetattr(saved.modesFd, &saved.modes) == 0;
     saved.restoreCursor = outputIsTerminal;
+    saved.givenBack = false;
     if (::pipe2(saved.resizePipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         install(SIGWINCH, onResize);
     }
     for (const int signalNumber : endSignals) {
         install(signalNumber, onEndSignal);
     }
+    for (const int signalNumber : crashSignals) {
+        setAction(signalNumber, onCrashSignal, SA_RESETHAND | SA_NODEFER, nullptr);
+    }
+    install(SIGTSTP, onStopSignal);
     ::signal(SIGPIPE, SIG_IGN);
-    if (saved.restoreModes) {
-        makeRaw(inputFd);
-    }
-    if (outputIsTerminal) {
-        writeAll(hideCursor, sizeof hideCursor - 1);
-    }
+    takeTerminalOver();
 }
 
 void TerminalModes::setFarewell(std::string_view bytes) {

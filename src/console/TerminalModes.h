@@ -1,6 +1,7 @@
 // Takes the terminal over at start (raw keys, cursor hidden) and gives it back exactly as found
-// at every end, including SIGTERM, SIGHUP and SIGINT sent from outside. Also turns SIGWINCH into
-// a readable byte on a pipe, so that a key wait wakes up to repaint.
+// at every end, including SIGTERM, SIGHUP, SIGINT and SIGQUIT sent from outside and a crash.
+// A stop from outside gives it back until the program continues. SIGWINCH, and the return
+// from a stop, become a readable byte on a pipe, so that a key wait wakes up to repaint.
 #pragma once
 
 #include <string_view>
@@ -9,8 +10,8 @@ namespace zarnobel {
 
 class TerminalModes {
   public:
-    // inputFd is put into raw mode when it is a terminal; outputIsTerminal decides whether
-    // the cursor is hidden and shown again.
+    // inputFd is put into raw mode when it is a terminal, else standard output when that is;
+    // outputIsTerminal decides whether the cursor is hidden and shown again.
     TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTerminal);
     ~TerminalModes() { giveBack(); }
     TerminalModes(const TerminalModes&) = delete;
@@ -22,7 +23,8 @@ class TerminalModes {
     // Restores the modes and the cursor; safe to call more than once.
     void giveBack();
 
-    // Readable after the terminal was resized; takeResize drains it.
+    // Readable after the terminal was resized or the program continued after a stop;
+    // takeResize drains it.
     int resizeFd() const;
     bool takeResize();
 };

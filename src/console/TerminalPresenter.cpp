@@ -39,13 +39,13 @@ void appendColor(std::string& out, ColorDepth depth, int color, bool background)
 TerminalPresenter::TerminalPresenter(TextOutput& terminal, ColorDepth depth)
     : terminal_(terminal), depth_(depth) {}
 
+// Everything is drawn again even at an unchanged size: a terminal that shrank and grew back
+// between two looks has cut or scrolled what it showed.
 void TerminalPresenter::resize(int terminalRows, int terminalColumns) {
-    if (terminalRows != terminalRows_ || terminalColumns != terminalColumns_) {
-        terminalRows_ = terminalRows;
-        terminalColumns_ = terminalColumns;
-        shownValid_ = false;
-        noticeShown_ = false;
-    }
+    terminalRows_ = terminalRows;
+    terminalColumns_ = terminalColumns;
+    shownValid_ = false;
+    noticeShown_ = false;
 }
 
 bool TerminalPresenter::tooSmall() const {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "console/SignalsBlocked.h"
 #include "console/TickEpoch.h"
 #include "console/TickGrid.h"
 
 namespace zarnobel {
 
-ThreadTickClock::ThreadTickClock() : epoch_(tickEpochNanos()), thread_([this] { run(); }) {}
+ThreadTickClock::ThreadTickClock()
+    : epoch_(tickEpochNanos()), thread_(threadWithoutSignals([this] { run(); })) {}
 
 ThreadTickClock::~ThreadTickClock() {
     halt();

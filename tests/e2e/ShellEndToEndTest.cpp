@@ -2,8 +2,12 @@
 // screen, and the terminal given back intact on every end.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "TerminalHarness.h"
 
@@ -119,7 +123,7 @@ TEST_P(EndSignal, GivesTheTerminalBackAndLeavesTheScreen) {
     EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu");
 }
 
-INSTANTIATE_TEST_SUITE_P(FromOutside, EndSignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
+INSTANTIATE_TEST_SUITE_P(FromOutside, EndSignal, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
                          [](const auto& signalCase) { return std::to_string(signalCase.param); });
 
 TEST_F(ShellEndToEnd, LargeTerminalFramesTheGridInTheBorderColour) {
@@ -147,6 +151,92 @@ TEST_F(ShellEndToEnd, SmallTerminalAsksToEnlargeAndComesBackWhole) {
     ASSERT_TRUE(harness.waitForText(2, 19, titleHeading));
     EXPECT_EQ(harness.textAt(4, 2, 19), "Welcome to Zarnobel");
     harness.send("x6");
+    expectGivenBack(0);
+}
+
+// The last screen is drawn for the terminal as it is at the end, even when it changed size while
+// the last tune played and no key wait came after.
+TEST_F(ShellEndToEnd, ResizeDuringTheLastTuneDrawsTheExitScreenAtTheNewSize) {
+    LaunchOptions options;
+    options.size = {.columns = 100, .rows = 30};
+    options.gridOrigin = {2, 2};
+    startAtMainMenu(options);
+    harness.send("6");
+    harness.resize({.columns = 80, .rows = 25});
+    harness.setGridOrigin({1, 1});
+    expectGivenBack(0);
+    EXPECT_EQ(harness.textAt(2, 18, 29), "Thank you for using Zarnobel!");
+    EXPECT_EQ(harness.cell(2, 18).background.cga, 1);
+}
+
+// Stopped from outside, the program gives the terminal back, and takes it over again and draws
+// the whole screen anew when it continues. The harness's program leads a session of its own, so
+// the kernel drops the stop itself (an orphaned process group): give-back, take-over and redraw
+// follow each other at once, and the bytes show all three in order.
+TEST_F(ShellEndToEnd, StopFromOutsideGivesTheTerminalBackAndRedrawsOnContinuing) {
+    startAtMainMenu();
+    const std::size_t before = harness.bytesReceived();
+    harness.signal(SIGTSTP);
+    const auto givenBackAndTakenOver = [&] {
+        const std::string after = harness.output().substr(before);
+        const std::size_t shown = after.find("\x1b[?25h");
+        const std::size_t hidden = after.find("\x1b[?25l", shown);
+        return shown != std::string::npos && hidden != std::string::npos &&
+               after.find("Main Menu", hidden) != std::string::npos;
+    };
+    EXPECT_TRUE(harness.waitFor(givenBackAndTakenOver, kDefaultTimeout, "a stop and a redraw"));
+    EXPECT_NE(harness.terminalSettingsChanges(), "") << "taken over again";
+    EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu");
+    harness.send("6");
+    expectGivenBack(0);
+}
+
+// Standard output redirected: a resize of the terminal that stays the keyboard is no concern.
+TEST_F(ShellEndToEnd, ResizeWithTheOutputRedirectedIsHarmless) {
+    LaunchOptions options;
+    options.outputFile = "transcript";
+    harness.start(options);
+    // Nothing comes on the terminal to wait on, so the transcript is looked at now and then.
+    const auto transcriptShows = [&](std::string_view text) {
+        for (int look = 0; look < 500; ++look) {
+            std::ifstream transcript(harness.workDirectory() / "transcript", std::ios::binary);
+            const std::string bytes(std::istreambuf_iterator<char>(transcript), {});
+            if (bytes.find(text) != std::string::npos) {
+                return true;
+            }
+            harness.readFor(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    // Each resize is left a moment to wake the key wait before the key comes.
+    ASSERT_TRUE(transcriptShows("Press any old key to continue:"));
+    harness.resize({.columns = 100, .rows = 30});
+    harness.readFor(std::chrono::milliseconds(300));
+    harness.send("x");
+    ASSERT_TRUE(transcriptShows("Choose One:"));
+    harness.resize({.columns = 80, .rows = 25});
+    harness.readFor(std::chrono::milliseconds(300));
+    harness.send("6");
+    expectGivenBack(0);
+}
+
+// Keys from a pipe, screen on the terminal: the terminal is still taken over, so that typing at
+// it echoes nothing into the screen, and the screen follows a resize while no key comes.
+TEST_F(ShellEndToEnd, KeysFromAPipeStillTakeTheTerminalOver) {
+    LaunchOptions options;
+    options.inputFromPipe = true;
+    options.size = {.columns = 60, .rows = 20};
+    harness.start(options);
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return harness.screenText().find("at least 80 columns") != std::string::npos; }));
+    EXPECT_NE(harness.terminalSettingsChanges(), "");
+    harness.resize({.columns = 80, .rows = 25});
+    ASSERT_TRUE(harness.waitForText(2, 19, titleHeading));
+    harness.send("typed");
+    harness.sendToInput("x");
+    ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    EXPECT_EQ(harness.textAt(16, 47, 5), "     ") << "nothing typed at the terminal echoed";
+    harness.sendToInput("6");
     expectGivenBack(0);
 }
 

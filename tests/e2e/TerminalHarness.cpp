@@ -204,7 +204,7 @@ TerminalHarness::~TerminalHarness() {
         while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    for (int fd : {master_, slave_, childHandle_}) {
+    for (int fd : {master_, slave_, childHandle_, inputPipe_}) {
         if (fd >= 0) {
             ::close(fd);
         }
@@ -292,6 +292,13 @@ void TerminalHarness::launch(const LaunchOptions& options) {
         throwErrno("ttyname_r");
     }
 
+    std::array<int, 2> input{-1, -1};
+    if (options.inputFromPipe && ::pipe2(input.data(), O_CLOEXEC) != 0) {
+        throwErrno("pipe2");
+    }
+    const std::string outputFile =
+        options.outputFile.empty() ? "" : (workDirectory_ / options.outputFile).string();
+
     child_ = ::fork();
     if (child_ < 0) {
         throwErrno("fork");
@@ -312,12 +319,25 @@ void TerminalHarness::launch(const LaunchOptions& options) {
         }
         // A file of its own, so that the harness's non-blocking side stays out of its way.
         const int terminal = ::open(terminalName.data(), O_RDWR | O_NOCTTY);
-        if (::login_tty(terminal) == 0 && ::chdir(directory.c_str()) == 0) {
+        // The terminal becomes standard input, output and error first; the options then replace
+        // the first two.
+        const auto redirect = [&] {
+            return (input[0] < 0 || ::dup2(input[0], STDIN_FILENO) == STDIN_FILENO) &&
+                   (outputFile.empty() ||
+                    ::dup2(
+                        ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
+                        STDOUT_FILENO) == STDOUT_FILENO);
+        };
+        if (::login_tty(terminal) == 0 && redirect() && ::chdir(directory.c_str()) == 0) {
             ::execve(argv[0], argv.data(), envp.data());
         }
         static constexpr char kFailed[] = "terminal harness: cannot start the program\r\n";
         [[maybe_unused]] auto written = ::write(STDERR_FILENO, kFailed, sizeof kFailed - 1);
         ::_exit(127);
+    }
+    if (input[0] >= 0) {
+        ::close(input[0]);
+        inputPipe_ = input[1];
     }
     childHandle_ = static_cast<int>(::syscall(SYS_pidfd_open, child_, 0));
     if (childHandle_ < 0) {
@@ -328,6 +348,22 @@ void TerminalHarness::launch(const LaunchOptions& options) {
 void TerminalHarness::send(std::string_view bytes) {
     writeToProgram(bytes);
     sendTerminalReplies();
+}
+
+void TerminalHarness::sendToInput(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(inputPipe_, bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR) {
+            throwErrno("write to the program's input");
+        }
+        bytes.remove_prefix(written > 0 ? static_cast<std::size_t>(written) : 0);
+    }
+}
+
+void TerminalHarness::closeInput() {
+    if (inputPipe_ >= 0) {
+        ::close(std::exchange(inputPipe_, -1));
+    }
 }
 
 void TerminalHarness::writeToProgram(std::string_view bytes) {

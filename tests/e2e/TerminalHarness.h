@@ -67,6 +67,10 @@ struct LaunchOptions {
     // Takes from the program the capabilities that let root read any file, so that file modes
     // hold for it even when the tests run as root.
     bool obeyFileModes = false;
+    // Standard input from a pipe that sendToInput writes, in place of the terminal.
+    bool inputFromPipe = false;
+    // Standard output into this file (relative to the work directory), in place of the terminal.
+    std::filesystem::path outputFile;
 };
 
 inline constexpr std::chrono::milliseconds kDefaultTimeout{10000};
@@ -89,6 +93,10 @@ class TerminalHarness {
     void start(const LaunchOptions& options = {});
 
     void send(std::string_view bytes);
+    // With LaunchOptions::inputFromPipe: writes to the program's standard input; closeInput ends
+    // it.
+    void sendToInput(std::string_view bytes);
+    void closeInput();
     // Sets the pty's window size; the kernel signals SIGWINCH to the program.
     void resize(TerminalSize newSize);
     void setGridOrigin(ScreenPosition origin) { gridOrigin_ = origin; }
@@ -155,6 +163,7 @@ class TerminalHarness {
     // Kept open so that the terminal outlives the program and its last output can be read.
     int slave_ = -1;
     int childHandle_ = -1;  // pidfd of the child, readable once it has exited
+    int inputPipe_ = -1;    // the write end of the program's standard input, when a pipe
     pid_t child_ = -1;
     std::optional<int> exitStatus_;
     bool outputComplete_ = false;

@@ -115,6 +115,10 @@ TEST_F(PresenterFixture, SmallTerminalShowsNoticeUntilEnlarged) {
     const std::string repaint = terminal.take();
     EXPECT_NE(repaint.find("hidden"), std::string::npos);
     EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos) << "the whole screen comes back";
+
+    presenter.resize(25, 80);  // shrunk and grown back between two looks
+    presenter.present(screen);
+    EXPECT_NE(terminal.take().find("hidden"), std::string::npos) << "drawn again all the same";
 }
 
 }  // namespace

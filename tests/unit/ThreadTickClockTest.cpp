@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -181,6 +187,33 @@ TEST(ThreadTickClock, NoStepRunsAfterHalt) {
     clock.awaitTick();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(target.steps().size(), stepsAtHalt);
+}
+
+// The signal mask of each thread of this process but the calling one, from /proc.
+std::vector<unsigned long long> otherThreadsBlockedSignals() {
+    std::vector<unsigned long long> masks;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == std::to_string(::gettid())) {
+            continue;
+        }
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("SigBlk:")) {
+                masks.push_back(std::strtoull(line.c_str() + 7, nullptr, 16));
+            }
+        }
+    }
+    return masks;
+}
+
+// The end, stop and resize signals must reach the main thread, which keeps the terminal's state.
+TEST(ThreadTickClock, ItsThreadTakesNoSignals) {
+    const ThreadTickClock clock;
+    const auto masks = otherThreadsBlockedSignals();
+    ASSERT_EQ(masks.size(), 1U) << "the clock's thread";
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGWINCH}) {
+        EXPECT_NE(masks[0] & (1ULL << (signalNumber - 1)), 0U) << "signal " << signalNumber;
+    }
 }
 
 }  // namespace
