@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr std::size_t longestLine = 32'766;  // as the file format states it
+
 // One memory file for the whole run, opened afresh by name for each input.
 int memoryFile() {
     static const int descriptor = memfd_create("recipe.lst", MFD_CLOEXEC);
@@ -26,7 +28,7 @@ void check(bool holds) {
 }
 
 void checkLine(const std::string& line) {
-    check(line.size() <= zarnobel::RecipeFile::longestLine);
+    check(line.size() <= longestLine);
     for (std::size_t index = 0; index < line.size(); ++index) {
         const char byte = line[index];
         check(byte != '\0' && byte != '\x1A');
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(++lines <= size);
         }
     } catch (const zarnobel::FatalErrorRaised& error) {
-        check(error.errorNumber == 5 && size > zarnobel::RecipeFile::longestLine);
+        check(error.errorNumber == 5 && size > longestLine);
     }
     file.close();
     file.close();

@@ -174,6 +174,23 @@ TEST_F(RecipesInTerminal, MissingFileEndsWithFileNotFound) {
     expectFatalReport("File not found", 53);
 }
 
+// A key typed before the report is shown does not answer it: the user must see it first.
+TEST_F(RecipesInTerminal, KeysTypedAheadDoNotAnswerTheReport) {
+    harness_.start();
+    ASSERT_TRUE(harness_.waitForText(2, 19, "Zarnobel By: "));
+    harness_.send("x");
+    ASSERT_TRUE(waitForMainMenu());
+    harness_.readFor(1500ms);  // the title's and the menu's tunes end; the "3" is read alone
+    harness_.send("3");
+    harness_.readFor(100ms);
+    harness_.send("kkk");  // while the accept tune plays, before the report
+    ASSERT_TRUE(harness_.waitForText(4, 1, "Hit any key to return to system"));
+    harness_.readFor(500ms);
+    EXPECT_TRUE(harness_.isRunning());
+    harness_.send("k");
+    EXPECT_EQ(harness_.waitExit(), 53);
+}
+
 TEST_F(RecipesInTerminal, DirectoryInPlaceOfTheFileIsAnAccessError) {
     harness_.makeDirectory("recipe.lst");
     enterRecipes();

@@ -77,7 +77,8 @@ TEST_F(ShellEndToEnd, MainMenuRejectsKeysWithoutChangingTheScreen) {
     for (const char* key : {"9", "0", "q", "\r", "\x1b[A", "\x1bOP", "\x03"}) {
         harness.send(key);
     }
-    harness.readFor(std::chrono::milliseconds(1000));
+    // Each rejected key sounds the error tune (345 ms) before the next is read.
+    harness.readFor(std::chrono::milliseconds(3000));
     EXPECT_TRUE(harness.isRunning()) << "Ctrl-C is an ordinary key";
     EXPECT_EQ(harness.screenText(), menu);
     EXPECT_EQ(harness.bytesReceived(), bytes) << "rejected keys and polling write nothing";

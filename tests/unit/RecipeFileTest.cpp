@@ -30,6 +30,10 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
+// The format's limits, as the file format states them.
+constexpr std::size_t blockSize = 79;
+constexpr std::size_t longestLine = 32'766;
+
 class TempDirectory {
   public:
     TempDirectory() {
@@ -127,7 +131,7 @@ TEST_P(LineRules, GiveTheSameLinesAtEveryBlockAlignment) {
     const LineCase& lineCase = GetParam();
     const TempDirectory directory;
     // A first line of each length from 0 to two blocks moves the case across every boundary.
-    for (std::size_t shift = 0; shift <= 2 * RecipeFile::blockSize; ++shift) {
+    for (std::size_t shift = 0; shift <= 2 * blockSize; ++shift) {
         const std::string first(shift, 'p');
         Lines expected{first};
         expected.insert(expected.end(), lineCase.lines.begin(), lineCase.lines.end());
@@ -141,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(RecipeFile, LineRules, testing::ValuesIn(lineCases), ca
 
 TEST(RecipeFile, CrAndLfSplitByTheFirstBlockEnd) {
     const TempDirectory directory;
-    const std::string first(RecipeFile::blockSize - 1, 'x');  // its CR is byte 79, the LF byte 80
+    const std::string first(blockSize - 1, 'x');  // its CR is byte 79, the LF byte 80
     EXPECT_EQ(readAll(directory.write("recipe.lst", first + "\r\ny")), (Lines{first, "y"}));
 }
 
@@ -166,7 +170,7 @@ struct LengthCase {
 };
 
 TEST(RecipeFile, LinesUpTo32766CharactersAreRead) {
-    const std::string longest(RecipeFile::longestLine, 'a');
+    const std::string longest(longestLine, 'a');
     const LengthCase cases[] = {
         {longest + "\r\nb", 0},
         {longest + "\0\0\r\n"s, 0},
@@ -185,7 +189,7 @@ TEST(RecipeFile, LinesUpTo32766CharactersAreRead) {
     }
     const Lines lines = readAll(directory.write("recipe.lst", longest + "\r\nb"));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].size(), RecipeFile::longestLine);
+    EXPECT_EQ(lines[0].size(), longestLine);
 }
 
 TEST(RecipeFile, ClosesOnEveryWayOut) {

@@ -183,5 +183,20 @@ TEST_F(ShellFixture, TitleScreenMainMenuAndExitScreenCellForCell) {
     EXPECT_EQ(started(errorTuneLastNote), 1);
 }
 
+// After every section the main menu is drawn again and its tune sounds again.
+TEST_F(ShellFixture, MenuTuneSoundsOnEveryReturnToTheMainMenu) {
+    useKeys({"4", " ", " ", "4", " ", " ", "6"});
+    EXPECT_THROW(MainMenu(console), ProgramEnd);
+    clock.runUntilIdle();
+    EXPECT_EQ(started(menuTuneLastNote), 3);
+}
+
+// A key that gives no key text is passed over, so the key typed after it answers the poll.
+TEST_F(ShellFixture, PollKeyPassesOverKeysWithoutAText) {
+    useKeys({"", "", "z", std::nullopt});
+    EXPECT_EQ(keyboard.pollKey(), "z");
+    EXPECT_EQ(keyboard.pollKey(), "");
+}
+
 }  // namespace
 }  // namespace zarnobel

@@ -10,6 +10,8 @@
 namespace zarnobel {
 namespace {
 
+constexpr std::uint32_t toneClockHz = 1'193'180;  // the tone generator's input clock
+
 constexpr std::int16_t amplitude = 1000;
 
 // The lengths of the wave's halves, high and low alternately, over `samples` samples.
@@ -43,11 +45,11 @@ TEST_P(SquareWavePitch, HalvesAreEqualAndThePeriodExact) {
     wave.setDivisor(divisor);
     const std::int64_t seconds = 10;
     const auto halves = halfLengths(wave, seconds * rate);
-    const double idealHalf = static_cast<double>(rate) * divisor / (2 * SquareWave::toneClockHz);
+    const double idealHalf = static_cast<double>(rate) * divisor / (2 * toneClockHz);
     for (const std::int64_t half : halves) {
         ASSERT_LE(std::abs(static_cast<double>(half) - idealHalf), 1.0) << "half of " << half;
     }
-    const double cycles = static_cast<double>(SquareWave::toneClockHz) * seconds / divisor;
+    const double cycles = static_cast<double>(toneClockHz) * seconds / divisor;
     EXPECT_NEAR(static_cast<double>(halves.size() + 1) / 2, cycles, 1.0);
 }
 
