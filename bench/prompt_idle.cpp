@@ -1,6 +1,8 @@
 // What the program costs while a prompt waits for a key: the bytes it writes to the terminal in
 // 2 s (goal 0) and its CPU time in 5 s as a share of the wall time (goal at most 0.5 %). The
-// program runs in a pseudo-terminal at its main menu; the baseline is the wall time itself.
+// program runs in a pseudo-terminal; it is measured at the main menu's prompt, at a sub-menu's
+// prompt and at a page's any-key prompt (the last two are drawn before every poll). The baseline
+// is the wall time itself.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -66,25 +68,28 @@ int main() {
         ::_exit(127);
     }
     drain(master, std::chrono::milliseconds(1500));  // title screen and its tune
-    [[maybe_unused]] ssize_t sent = ::write(master, "x", 1);
-    const std::size_t menuBytes = drain(master, std::chrono::milliseconds(1500));
-
-    const std::size_t idleBytes = drain(master, std::chrono::milliseconds(2000));
-
-    const double cpuBefore = cpuSeconds(pid);
-    const auto wallBefore = Clock::now();
-    drain(master, std::chrono::milliseconds(5000));
-    const double cpu = cpuSeconds(pid) - cpuBefore;
-    const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-
-    sent = ::write(master, "6", 1);
-    drain(master, std::chrono::milliseconds(500));
+    struct Prompt {
+        const char* name;
+        const char* keyToReachIt;
+    };
+    constexpr Prompt prompts[] = {
+        {"main menu", "x"}, {"supplies sub-menu", "1"}, {"malts page", "1"}};
+    for (const Prompt& prompt : prompts) {
+        [[maybe_unused]] const ssize_t sent = ::write(master, prompt.keyToReachIt, 1);
+        const std::size_t drawnBytes = drain(master, std::chrono::milliseconds(1500));
+        const std::size_t idleBytes = drain(master, std::chrono::milliseconds(2000));
+        const double cpuBefore = cpuSeconds(pid);
+        const auto wallBefore = Clock::now();
+        drain(master, std::chrono::milliseconds(5000));
+        const double cpu = cpuSeconds(pid) - cpuBefore;
+        const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+        std::printf("%s drawn: %zu bytes\n", prompt.name, drawnBytes);
+        std::printf("  bytes written while the prompt waits 2 s: %zu (goal 0)\n", idleBytes);
+        std::printf(
+            "  CPU while the prompt waits: %.3f s of %.3f s wall = %.3f %% (goal <= 0.5 %%)\n", cpu,
+            wall, 100.0 * cpu / wall);
+    }
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
-
-    std::printf("main menu drawn: %zu bytes\n", menuBytes);
-    std::printf("bytes written while the prompt waits 2 s: %zu (goal 0)\n", idleBytes);
-    std::printf("CPU while the prompt waits: %.3f s of %.3f s wall = %.3f %% (goal <= 0.5 %%)\n",
-                cpu, wall, 100.0 * cpu / wall);
     return 0;
 }
