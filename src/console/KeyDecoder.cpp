@@ -73,7 +73,8 @@ KeyDecoder KeyDecoder::forTerminalType(const char* terminalType) {
     return KeyDecoder(typeOrNone(terminalType), -1);
 }
 
-void KeyDecoder::push(std::string_view bytes) {
+void KeyDecoder::push(std::string_view arrived) {
+    const std::string bytes = guard_.filter(arrived);
     TermKey* termKey = termKey_.get();
     const std::size_t room = termkey_get_buffer_remaining(termKey);
     if (room < bytes.size()) {
@@ -122,6 +123,7 @@ TermKeyResult KeyDecoder::forceWhenDue(TermKeyKey& key) {
         incompleteSince_ = now;
     }
     if (ended_ || now - *incompleteSince_ >= waitTime()) {
+        guard_.reset();
         return termkey_getkey_force(termKey_.get(), &key);
     }
     return TERMKEY_RES_AGAIN;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/CsiGuard.h"
 #include "console/KeyText.h"
 
 namespace zarnobel {
@@ -48,6 +49,7 @@ class KeyDecoder {
     Clock::duration waitTime() const;
 
     std::unique_ptr<TermKey, Destroy> termKey_;
+    CsiGuard guard_;
     FunctionKeyNumbering numbering_;
     int fd_;
     bool ended_ = false;

@@ -240,6 +240,38 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, testing::ValuesIn(kKeyCases),
                              return std::string(testCase.param.name);
                          });
 
+struct GuardCase {
+    const char* name;
+    std::vector<std::string> pushes;  // as the bytes arrive, a sequence perhaps split
+    std::vector<std::string> keys;
+};
+
+// CSI sequences with an intermediate byte would make libtermkey read outside its tables: each
+// comes out as one key without a text, and the keys around it are kept. Bytes that only look
+// like such a sequence are left as they are.
+TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
+    const GuardCase cases[] = {
+        {"Ampersand", {"\x1b[&F", "q"}, {"", typed('q')}},
+        {"EightBitCsi", {"\x9b&F", "q"}, {"", typed('q')}},
+        {"ParametersFirst", {"\x1b[1;2$A", "q"}, {"", typed('q')}},
+        {"SpaceAndMore", {"\x1b[ !#Zq"}, {"", typed('q')}},
+        {"SplitAcrossReads", {"\x1b[", "1", "&", "H", "q"}, {"", typed('q')}},
+        {"CursorKeyStillWorks", {"\x1b[A&"}, {extended(72), typed('&')}},
+        {"Utf8ContinuationIsNoCsi", {"\xd8\x9b&F"}, {"", typed('&'), typed('F')}},
+        {"TypedEAcute", {"\xc3\xa9&"}, {typed(130), typed('&')}},
+    };
+    for (const GuardCase& guardCase : cases) {
+        for (const TerminalType& type : kTerminalTypes) {
+            SCOPED_TRACE(std::string(guardCase.name) + " on " + type.name);
+            KeyDecoder decoder = KeyDecoder::forTerminalType(type.name);
+            for (const std::string& bytes : guardCase.pushes) {
+                decoder.push(bytes);
+            }
+            EXPECT_EQ(keysFrom(decoder), guardCase.keys);
+        }
+    }
+}
+
 TEST(KeyDecoder, NothingPendingGivesNothing) {
     KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color");
     EXPECT_EQ(decoder.takeKey(), std::nullopt);

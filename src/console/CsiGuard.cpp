@@ -1,0 +1,93 @@
+#include "console/CsiGuard.h"
+
+namespace zarnobel {
+namespace {
+
+constexpr unsigned char escape = 0x1B;
+constexpr unsigned char eightBitCsi = 0x9B;
+constexpr char unknownFinal = 'z';
+
+bool isIntermediate(unsigned char byte) {
+    return byte >= 0x20 && byte <= 0x2F;
+}
+
+bool isFinal(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
+
+// How many continuation bytes a UTF-8 lead byte announces; 0 for any other byte.
+int continuationsAfter(unsigned char byte) {
+    if (byte >= 0xF0 && byte <= 0xF4) {
+        return 3;
+    }
+    if (byte >= 0xE0) {
+        return byte <= 0xEF ? 2 : 0;
+    }
+    return byte >= 0xC2 ? 1 : 0;
+}
+
+}  // namespace
+
+std::string CsiGuard::filter(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char character : bytes) {
+        const auto byte = static_cast<unsigned char>(character);
+        switch (state_) {
+            case State::ground:
+                takeInGround(byte, out);
+                break;
+            case State::escape:
+                if (byte == '[') {
+                    out += character;
+                    state_ = State::sequence;
+                } else {
+                    state_ = State::ground;
+                    takeInGround(byte, out);
+                }
+                break;
+            case State::sequence:
+                if (isIntermediate(byte)) {
+                    out += unknownFinal;
+                    state_ = State::dropping;
+                } else if (byte == escape) {
+                    out += character;
+                    state_ = State::escape;
+                } else {
+                    out += character;
+                    state_ = isFinal(byte) ? State::ground : State::sequence;
+                }
+                break;
+            case State::dropping:
+                if (byte == escape) {
+                    out += character;
+                    state_ = State::escape;
+                } else if (isFinal(byte)) {
+                    state_ = State::ground;
+                }
+                break;
+        }
+    }
+    return out;
+}
+
+void CsiGuard::takeInGround(unsigned char byte, std::string& out) {
+    out += static_cast<char>(byte);
+    if (utf8Continuations_ > 0 && byte >= 0x80 && byte <= 0xBF) {
+        --utf8Continuations_;
+        return;
+    }
+    utf8Continuations_ = continuationsAfter(byte);
+    if (byte == escape) {
+        state_ = State::escape;
+    } else if (byte == eightBitCsi) {
+        state_ = State::sequence;
+    }
+}
+
+void CsiGuard::reset() {
+    state_ = State::ground;
+    utf8Continuations_ = 0;
+}
+
+}  // namespace zarnobel
