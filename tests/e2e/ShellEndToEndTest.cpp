@@ -222,7 +222,8 @@ TEST_F(ShellEndToEnd, ResizeWithTheOutputRedirectedIsHarmless) {
 }
 
 // Keys from a pipe, screen on the terminal: the terminal is still taken over, so that typing at
-// it echoes nothing into the screen, and the screen follows a resize while no key comes.
+// it echoes nothing into the screen, the screen follows a resize while no key comes, and the end
+// of the keys gives the terminal back.
 TEST_F(ShellEndToEnd, KeysFromAPipeStillTakeTheTerminalOver) {
     LaunchOptions options;
     options.inputFromPipe = true;
@@ -237,8 +238,9 @@ TEST_F(ShellEndToEnd, KeysFromAPipeStillTakeTheTerminalOver) {
     harness.sendToInput("x");
     ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
     EXPECT_EQ(harness.textAt(16, 47, 5), "     ") << "nothing typed at the terminal echoed";
-    harness.sendToInput("6");
+    harness.closeInput();  // the end of the keys is a normal end
     expectGivenBack(0);
+    EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu") << "the last screen stays";
 }
 
 }  // namespace
