@@ -49,7 +49,9 @@ fuzz-tests: setup
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
 	  $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
-	    -print_final_stats=0 $(FUZZ_BUILD)/corpus/$$target 2>$(FUZZ_BUILD)/$$target.log \
+	    -print_final_stats=0 -artifact_prefix=$(FUZZ_BUILD)/$$target- \
+	    $(FUZZ_BUILD)/corpus/$$target $$(ls -d fuzz/seeds/$$target 2>/dev/null) \
+	    2>$(FUZZ_BUILD)/$$target.log \
 	    || { tail -n 40 $(FUZZ_BUILD)/$$target.log; exit 1; }; \
 	done
 

@@ -6,9 +6,14 @@ namespace {
 constexpr unsigned char escape = 0x1B;
 constexpr unsigned char eightBitCsi = 0x9B;
 constexpr char unknownFinal = 'z';
+// Far beyond any number a key sends (a code point has at most seven digits), far below what
+// overflows libtermkey.
+constexpr int longestNumber = 10;
 
-bool isIntermediate(unsigned char byte) {
-    return byte >= 0x20 && byte <= 0x2F;
+// Bytes no key's sequence holds and libtermkey mishandles: the intermediates, and the private
+// markers "<", "=", ">" and "?" that terminals put only into their replies and mouse reports.
+bool isTrouble(unsigned char byte) {
+    return (byte >= 0x20 && byte <= 0x2F) || (byte >= '<' && byte <= '?');
 }
 
 bool isFinal(unsigned char byte) {
@@ -41,28 +46,24 @@ std::string CsiGuard::filter(std::string_view bytes) {
                 if (byte == '[') {
                     out += character;
                     state_ = State::sequence;
+                    digitsInARow_ = 0;
                 } else {
                     state_ = State::ground;
                     takeInGround(byte, out);
                 }
                 break;
             case State::sequence:
-                if (isIntermediate(byte)) {
+                digitsInARow_ = byte >= '0' && byte <= '9' ? digitsInARow_ + 1 : 0;
+                if (isTrouble(byte) || digitsInARow_ > longestNumber) {
                     out += unknownFinal;
                     state_ = State::dropping;
-                } else if (byte == escape) {
-                    out += character;
-                    state_ = State::escape;
                 } else {
                     out += character;
                     state_ = isFinal(byte) ? State::ground : State::sequence;
                 }
                 break;
             case State::dropping:
-                if (byte == escape) {
-                    out += character;
-                    state_ = State::escape;
-                } else if (isFinal(byte)) {
+                if (isFinal(byte)) {
                     state_ = State::ground;
                 }
                 break;
@@ -82,6 +83,7 @@ void CsiGuard::takeInGround(unsigned char byte, std::string& out) {
         state_ = State::escape;
     } else if (byte == eightBitCsi) {
         state_ = State::sequence;
+        digitsInARow_ = 0;
     }
 }
 

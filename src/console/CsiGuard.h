@@ -1,9 +1,12 @@
-// Keeps from libtermkey the one kind of input it cannot take: a CSI sequence with an intermediate
-// byte (0x20 to 0x2F), such as ESC [ & F, makes libtermkey 0.22 read outside its tables when the
-// final byte is one of its cursor-key letters. No terminal sends such a sequence for a key, but a
-// paste or a stray reply can. The sequence is ended at its first intermediate byte with the final
-// byte "z", which libtermkey reads as an unknown sequence (a key that gives no text), and its
-// remaining bytes, up to and including its own final byte, are dropped.
+// Keeps from libtermkey the input it cannot take. Some CSI sequences make libtermkey 0.22 read
+// outside its tables, or hand over a key of garbage: one with an intermediate byte (0x20 to
+// 0x2F), such as ESC [ & F; one with a private marker ("<", "=", ">", "?"), such as ESC [ ? S;
+// and one with a number too long for it, such as ESC [ followed by nineteen 9s and "u". No
+// terminal sends any of these for a key; a paste, a stray reply or a mouse report can. Such a
+// sequence is ended where it goes wrong with the final byte "z", which libtermkey reads as an
+// unknown sequence (a key that gives no text), and its remaining bytes, up to and including its
+// own final byte, are dropped. As for libtermkey, a sequence runs to its final byte (0x40 to
+// 0x7E), whatever comes before it.
 #pragma once
 
 #include <string>
@@ -26,6 +29,7 @@ class CsiGuard {
 
     State state_ = State::ground;
     int utf8Continuations_ = 0;  // bytes still to come of a UTF-8 character
+    int digitsInARow_ = 0;       // of the sequence's current number
 };
 
 }  // namespace zarnobel

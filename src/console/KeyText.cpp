@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "console/Cp437.h"
@@ -224,9 +225,19 @@ Gives forCharacter(long character, int modifiers) {
     }
 }
 
-Gives forSymbol(TermKeySym sym, int modifiers) {
+// For a malformed sequence libtermkey can hand over a key type or a symbol outside its own
+// enumerations; each is read as the plain number it holds, so that an unknown one matches no key.
+template <class Enumeration>
+int numberIn(const Enumeration& value) {
+    static_assert(sizeof(Enumeration) == sizeof(int));
+    int number = 0;
+    std::memcpy(&number, &value, sizeof number);
+    return number;
+}
+
+Gives forSymbol(int sym, int modifiers) {
     for (const SymbolKey& key : kSymbolKeys) {
-        if (key.sym == sym) {
+        if (static_cast<int>(key.sym) == sym) {
             return forModifiers(key.gives, modifiers);
         }
     }
@@ -269,11 +280,11 @@ Gives forFunctionKey(int number, int modifiers, FunctionKeyNumbering numbering) 
 }
 
 Gives givesFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
-    switch (key.type) {
+    switch (numberIn(key.type)) {
         case TERMKEY_TYPE_UNICODE:
             return forCharacter(key.code.codepoint, key.modifiers);
         case TERMKEY_TYPE_KEYSYM:
-            return forSymbol(key.code.sym, key.modifiers);
+            return forSymbol(numberIn(key.code.sym), key.modifiers);
         case TERMKEY_TYPE_FUNCTION:
             return forFunctionKey(key.code.number, key.modifiers, numbering);
         default:  // mouse reports, terminal replies, sequences nobody knows

@@ -246,9 +246,10 @@ struct GuardCase {
     std::vector<std::string> keys;
 };
 
-// CSI sequences with an intermediate byte would make libtermkey read outside its tables: each
-// comes out as one key without a text, and the keys around it are kept. Bytes that only look
-// like such a sequence are left as they are.
+// CSI sequences with an intermediate byte, a private marker or an overlong number would make
+// libtermkey read outside its tables: each comes out as one key without a text, and the keys
+// around it are kept.
+// Bytes that only look like such a sequence are left as they are.
 TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
     const GuardCase cases[] = {
         {"Ampersand", {"\x1b[&F", "q"}, {"", typed('q')}},
@@ -256,9 +257,14 @@ TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
         {"ParametersFirst", {"\x1b[1;2$A", "q"}, {"", typed('q')}},
         {"SpaceAndMore", {"\x1b[ !#Zq"}, {"", typed('q')}},
         {"SplitAcrossReads", {"\x1b[", "1", "&", "H", "q"}, {"", typed('q')}},
+        {"EscapeInsideASequence", {"\x9b\x1b#Fq"}, {"", typed('q')}},
+        {"PrivateMarker", {"\x9b?Sq"}, {"", typed('q')}},
+        {"MouseReport", {"\x1b[<0;12;5Mq"}, {"", typed('q')}},
         {"CursorKeyStillWorks", {"\x1b[A&"}, {extended(72), typed('&')}},
         {"Utf8ContinuationIsNoCsi", {"\xd8\x9b&F"}, {"", typed('&'), typed('F')}},
         {"TypedEAcute", {"\xc3\xa9&"}, {typed(130), typed('&')}},
+        {"NumberTooLong", {"\x1b[", std::string(19, '9'), "uq"}, {"", typed('q')}},
+        {"TenDigitsStillAKey", {"\x1b[0000000002~q"}, {extended(82), typed('q')}},
     };
     for (const GuardCase& guardCase : cases) {
         for (const TerminalType& type : kTerminalTypes) {
@@ -270,6 +276,14 @@ TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
             EXPECT_EQ(keysFrom(decoder), guardCase.keys);
         }
     }
+}
+
+// libtermkey can report a symbol outside its enumeration for a malformed sequence.
+TEST(KeyText, AnUnknownSymbolGivesNoText) {
+    TermKeyKey key{};
+    key.type = TERMKEY_TYPE_KEYSYM;
+    key.code.number = 1'528'496'212;
+    EXPECT_EQ(keyTextFor(key), "");
 }
 
 TEST(KeyDecoder, NothingPendingGivesNothing) {
