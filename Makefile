@@ -6,6 +6,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 20
+FUZZ_SEED ?= 1
 JOBS ?= $(shell nproc)
 
 .PHONY: setup build run test unit-tests asan-tests fuzz-tests bench format format-check clean
@@ -48,7 +49,7 @@ fuzz-tests: setup
 	@for target in $$(cd fuzz && ls *.cpp | sed 's/\.cpp$$//'); do \
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
-	  $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -timeout=10 \
 	    -print_final_stats=0 -artifact_prefix=$(FUZZ_BUILD)/$$target- \
 	    $(FUZZ_BUILD)/corpus/$$target $$(ls -d fuzz/seeds/$$target 2>/dev/null) \
 	    2>$(FUZZ_BUILD)/$$target.log \

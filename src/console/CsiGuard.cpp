@@ -10,10 +10,12 @@ constexpr char unknownFinal = 'z';
 // overflows libtermkey.
 constexpr int longestNumber = 10;
 
-// Bytes no key's sequence holds and libtermkey mishandles: the intermediates, and the private
-// markers "<", "=", ">" and "?" that terminals put only into their replies and mouse reports.
-bool isTrouble(unsigned char byte) {
-    return (byte >= 0x20 && byte <= 0x2F) || (byte >= '<' && byte <= '?');
+bool isDigit(unsigned char byte) {
+    return byte >= '0' && byte <= '9';
+}
+
+bool isSeparator(unsigned char byte) {
+    return byte == ';' || byte == ':';
 }
 
 bool isFinal(unsigned char byte) {
@@ -53,13 +55,15 @@ std::string CsiGuard::filter(std::string_view bytes) {
                 }
                 break;
             case State::sequence:
-                digitsInARow_ = byte >= '0' && byte <= '9' ? digitsInARow_ + 1 : 0;
-                if (isTrouble(byte) || digitsInARow_ > longestNumber) {
-                    out += unknownFinal;
-                    state_ = State::dropping;
-                } else {
+                // A key's sequence holds only numbers and their separators before its final byte.
+                digitsInARow_ = isDigit(byte) ? digitsInARow_ + 1 : 0;
+                if (isFinal(byte) || isSeparator(byte) ||
+                    (isDigit(byte) && digitsInARow_ <= longestNumber)) {
                     out += character;
                     state_ = isFinal(byte) ? State::ground : State::sequence;
+                } else {
+                    out += unknownFinal;
+                    state_ = State::dropping;
                 }
                 break;
             case State::dropping:

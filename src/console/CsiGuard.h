@@ -1,12 +1,13 @@
 // Keeps from libtermkey the input it cannot take. Some CSI sequences make libtermkey 0.22 read
 // outside its tables, or hand over a key of garbage: one with an intermediate byte (0x20 to
 // 0x2F), such as ESC [ & F; one with a private marker ("<", "=", ">", "?"), such as ESC [ ? S;
-// and one with a number too long for it, such as ESC [ followed by nineteen 9s and "u". No
-// terminal sends any of these for a key; a paste, a stray reply or a mouse report can. Such a
-// sequence is ended where it goes wrong with the final byte "z", which libtermkey reads as an
-// unknown sequence (a key that gives no text), and its remaining bytes, up to and including its
-// own final byte, are dropped. As for libtermkey, a sequence runs to its final byte (0x40 to
-// 0x7E), whatever comes before it.
+// and one with a number too long for it, such as ESC [ followed by nineteen 9s and "u", even
+// with other bytes strewn among the digits. No terminal sends any of these for a key; a paste, a
+// stray reply or a mouse report can. A key's sequence holds only numbers of a few digits, their
+// separators ";" and ":", and its final byte (0x40 to 0x7E). Any other sequence is ended at its
+// first other byte with the final byte "z", which libtermkey reads as an unknown sequence (a key
+// that gives no text), and its remaining bytes, up to and including its own final byte, are
+// dropped.
 #pragma once
 
 #include <string>
