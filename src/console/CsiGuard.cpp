@@ -47,24 +47,14 @@ std::string CsiGuard::filter(std::string_view bytes) {
             case State::escape:
                 if (byte == '[') {
                     out += character;
-                    state_ = State::sequence;
-                    digitsInARow_ = 0;
+                    enterSequence();
                 } else {
                     state_ = State::ground;
                     takeInGround(byte, out);
                 }
                 break;
             case State::sequence:
-                // A key's sequence holds only numbers and their separators before its final byte.
-                digitsInARow_ = isDigit(byte) ? digitsInARow_ + 1 : 0;
-                if (isFinal(byte) || isSeparator(byte) ||
-                    (isDigit(byte) && digitsInARow_ <= longestNumber)) {
-                    out += character;
-                    state_ = isFinal(byte) ? State::ground : State::sequence;
-                } else {
-                    out += unknownFinal;
-                    state_ = State::dropping;
-                }
+                takeInSequence(byte, out);
                 break;
             case State::dropping:
                 if (isFinal(byte)) {
@@ -86,8 +76,34 @@ void CsiGuard::takeInGround(unsigned char byte, std::string& out) {
     if (byte == escape) {
         state_ = State::escape;
     } else if (byte == eightBitCsi) {
-        state_ = State::sequence;
-        digitsInARow_ = 0;
+        enterSequence();
+    }
+}
+
+void CsiGuard::enterSequence() {
+    state_ = State::sequence;
+    bytesInSequence_ = 0;
+    digitsInARow_ = 0;
+    startsWithNumber_ = false;
+}
+
+// A key's sequence holds only numbers of a few digits and their separators before its final
+// byte. With "u" and "~" the key is named by the leading number, which libtermkey reads even
+// where there is none.
+void CsiGuard::takeInSequence(unsigned char byte, std::string& out) {
+    if (bytesInSequence_++ == 0) {
+        startsWithNumber_ = isDigit(byte);
+    }
+    digitsInARow_ = isDigit(byte) ? digitsInARow_ + 1 : 0;
+    if (isFinal(byte)) {
+        const bool namesNoKey = (byte == 'u' || byte == '~') && !startsWithNumber_;
+        out += namesNoKey ? unknownFinal : static_cast<char>(byte);
+        state_ = State::ground;
+    } else if (isSeparator(byte) || (isDigit(byte) && digitsInARow_ <= longestNumber)) {
+        out += static_cast<char>(byte);
+    } else {
+        out += unknownFinal;
+        state_ = State::dropping;
     }
 }
 

@@ -4,9 +4,10 @@
 // and one with a number too long for it, such as ESC [ followed by nineteen 9s and "u", even
 // with other bytes strewn among the digits. No terminal sends any of these for a key; a paste, a
 // stray reply or a mouse report can. A key's sequence holds only numbers of a few digits, their
-// separators ";" and ":", and its final byte (0x40 to 0x7E). Any other sequence is ended at its
-// first other byte with the final byte "z", which libtermkey reads as an unknown sequence (a key
-// that gives no text), and its remaining bytes, up to and including its own final byte, are
+// separators ";" and ":", and its final byte (0x40 to 0x7E); with the finals "u" and "~" it starts
+// with a number, which libtermkey reads even where there is none. Any other sequence is ended at
+// its first other byte with the final byte "z", which libtermkey reads as an unknown sequence (a
+// key that gives no text), and its remaining bytes, up to and including its own final byte, are
 // dropped.
 #pragma once
 
@@ -27,10 +28,14 @@ class CsiGuard {
     enum class State { ground, escape, sequence, dropping };
 
     void takeInGround(unsigned char byte, std::string& out);
+    void enterSequence();
+    void takeInSequence(unsigned char byte, std::string& out);
 
     State state_ = State::ground;
     int utf8Continuations_ = 0;  // bytes still to come of a UTF-8 character
-    int digitsInARow_ = 0;       // of the sequence's current number
+    int bytesInSequence_ = 0;
+    int digitsInARow_ = 0;  // of the sequence's current number
+    bool startsWithNumber_ = false;
 };
 
 }  // namespace zarnobel

@@ -265,6 +265,7 @@ TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
         {"TypedEAcute", {"\xc3\xa9&"}, {typed(130), typed('&')}},
         {"NumberTooLong", {"\x1b[", std::string(19, '9'), "uq"}, {"", typed('q')}},
         {"TenDigitsStillAKey", {"\x1b[0000000002~q"}, {extended(82), typed('q')}},
+        {"KeyNumberMissing", {"\x9bu", "\x1b[;5~q"}, {"", "", typed('q')}},
         {"OtherBytesAmongDigits",
          {"\x9b" + std::string(9, '8') + "\xdd" + std::string(12, '8') + "uq"},
          {"", typed('q')}},
