@@ -53,21 +53,19 @@ double spread(const std::vector<double>& values) {
     return *highest - *lowest;
 }
 
+// Each tune is played 20 times, once a run, and reported by its median and spread.
+void twentyRunsEach(benchmark::internal::Benchmark* runs) {
+    runs->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(20)
+        ->ComputeStatistics("spread", spread)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
+
 // 201 ticks for menuTune, 227 for introTune.
-BENCHMARK_CAPTURE(playFromIdle, menuTune, menuTune, 345.0)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(20)
-    ->ComputeStatistics("spread", spread)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(playFromIdle, introTune, introTune, 389.6)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(20)
-    ->ComputeStatistics("spread", spread)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playFromIdle, menuTune, menuTune, 345.0)->Apply(twentyRunsEach);
+BENCHMARK_CAPTURE(playFromIdle, introTune, introTune, 389.6)->Apply(twentyRunsEach);
 
 }  // namespace
 }  // namespace zarnobel

@@ -14,4 +14,8 @@ class InputWait {
     virtual void onWake() = 0;
 };
 
+// Waits up to limitMs (-1 for no limit) for input on fd, or its end, or for the wake descriptor,
+// whose wake is passed on to onWake. True when input (or its end) is there.
+bool awaitInputOrWake(int fd, InputWait& wait, int limitMs);
+
 }  // namespace zarnobel

@@ -18,8 +18,6 @@ class StreamKeySource : public KeySource {
     void awaitKey() override {}
 
   private:
-    bool awaitInput();
-
     int fd_;
     InputWait& wait_;
     std::array<char, 4096> buffer_{};

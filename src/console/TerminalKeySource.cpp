@@ -1,6 +1,5 @@
 #include "TerminalKeySource.h"
 
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,11 +31,7 @@ void TerminalKeySource::awaitKey() {
     if (const auto force = decoder_.msUntilForce()) {
         limit = limit < 0 ? *force : std::min(limit, *force);
     }
-    std::array<pollfd, 2> fds{{{.fd = fd_, .events = POLLIN, .revents = 0},
-                               {.fd = wait_.wakeFd(), .events = POLLIN, .revents = 0}}};
-    if (::poll(fds.data(), fds.size(), limit) > 0 && fds[1].revents != 0) {
-        wait_.onWake();
-    }
+    awaitInputOrWake(fd_, wait_, limit);
 }
 
 void TerminalKeySource::discardPending() {
@@ -48,12 +43,8 @@ void TerminalKeySource::discardPending() {
 
 // A resize while waiting shows the screen again at the new size.
 void TerminalKeySource::awaitAnyPress() {
-    std::array<pollfd, 2> fds{{{.fd = fd_, .events = POLLIN, .revents = 0},
-                               {.fd = wait_.wakeFd(), .events = POLLIN, .revents = 0}}};
-    while (::poll(fds.data(), fds.size(), -1) < 0 || fds[0].revents == 0) {
-        if (fds[1].revents != 0) {
-            wait_.beforeWait();
-        }
+    while (!awaitInputOrWake(fd_, wait_, -1)) {
+        wait_.beforeWait();
     }
     std::array<char, 256> bytes{};
     [[maybe_unused]] const ssize_t ignored = ::read(fd_, bytes.data(), bytes.size());
