@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "app/MainMenu.h"
+#include "audio/SilentSpeaker.h"
+#include "audio/ThreadTickClock.h"
 #include "console/FatalError.h"
 #include "console/Keyboard.h"
 #include "console/ProgramEnd.h"
-#include "console/SilentSpeaker.h"
-#include "console/TerminalPresenter.h"
 #include "console/TextScreen.h"
-#include "console/ThreadTickClock.h"
-#include "console/TunePlayer.h"
-#include "shell/MainMenu.h"
 #include "shell/TitleScreen.h"
+#include "sound/TunePlayer.h"
+#include "terminal/TerminalPresenter.h"
 
 namespace zarnobel {
 namespace {

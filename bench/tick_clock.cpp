@@ -10,12 +10,12 @@
 #include <mutex>
 #include <thread>
 
-#include "console/SilentSpeaker.h"
-#include "console/ThreadTickClock.h"
-#include "console/TickEpoch.h"
-#include "console/TickGrid.h"
-#include "console/TunePlayer.h"
+#include "audio/SilentSpeaker.h"
+#include "audio/ThreadTickClock.h"
+#include "audio/TickEpoch.h"
 #include "shell/Tunes.h"
+#include "sound/TickGrid.h"
+#include "sound/TunePlayer.h"
 
 namespace zarnobel {
 namespace {

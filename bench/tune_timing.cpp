@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "console/SilentSpeaker.h"
-#include "console/ThreadTickClock.h"
-#include "console/TunePlayer.h"
+#include "audio/SilentSpeaker.h"
+#include "audio/ThreadTickClock.h"
 #include "shell/Tunes.h"
+#include "sound/TunePlayer.h"
 
 namespace zarnobel {
 namespace {

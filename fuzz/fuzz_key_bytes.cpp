@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 namespace {
 

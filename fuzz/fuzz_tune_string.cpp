@@ -7,7 +7,7 @@
 
 #include "ManualClock.h"
 #include "console/FatalError.h"
-#include "console/TunePlayer.h"
+#include "sound/TunePlayer.h"
 
 namespace {
 

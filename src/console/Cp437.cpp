@@ -1,4 +1,4 @@
-#include "Cp437.h"
+#include "console/Cp437.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "FatalError.h"
+#include "console/FatalError.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "KeyText.h"
+#include "console/KeyText.h"
 
 #include <array>
 #include <cstdint>

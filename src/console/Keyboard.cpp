@@ -1,4 +1,4 @@
-#include "Keyboard.h"
+#include "console/Keyboard.h"
 
 namespace zarnobel {
 

@@ -1,6 +1,6 @@
-#include "TextScreen.h"
+#include "console/TextScreen.h"
 
-#include "FatalError.h"
+#include "console/FatalError.h"
 
 namespace zarnobel {
 namespace {

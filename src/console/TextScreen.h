@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "Cell.h"
-#include "TextOutput.h"
+#include "console/Cell.h"
+#include "console/TextOutput.h"
 
 namespace zarnobel {
 

@@ -1,7 +1,7 @@
 // The constant reference content: the two sub-menus and the two topics on the main menu.
 #pragma once
 
-#include "PageModel.h"
+#include "library/PageModel.h"
 
 namespace zarnobel::library {
 

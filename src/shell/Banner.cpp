@@ -1,6 +1,6 @@
-#include "Banner.h"
+#include "shell/Banner.h"
 
-#include "DecorationStrip.h"
+#include "shell/DecorationStrip.h"
 
 namespace zarnobel {
 

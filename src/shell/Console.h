@@ -3,7 +3,7 @@
 
 #include "console/Keyboard.h"
 #include "console/TextScreen.h"
-#include "console/TunePlayer.h"
+#include "sound/TunePlayer.h"
 
 namespace zarnobel {
 

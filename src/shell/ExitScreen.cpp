@@ -1,10 +1,10 @@
-#include "ExitScreen.h"
+#include "shell/ExitScreen.h"
 
 #include <string>
 
-#include "Banner.h"
-#include "ProgramTexts.h"
 #include "console/ProgramEnd.h"
+#include "shell/Banner.h"
+#include "shell/ProgramTexts.h"
 
 namespace zarnobel {
 

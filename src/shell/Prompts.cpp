@@ -1,6 +1,6 @@
-#include "Prompts.h"
+#include "shell/Prompts.h"
 
-#include "Tunes.h"
+#include "shell/Tunes.h"
 
 namespace zarnobel {
 namespace {

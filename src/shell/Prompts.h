@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "Console.h"
+#include "shell/Console.h"
 
 namespace zarnobel {
 

@@ -1,10 +1,10 @@
-#include "TitleScreen.h"
+#include "shell/TitleScreen.h"
 
-#include "DecorationStrip.h"
-#include "ProgramTexts.h"
-#include "Prompts.h"
-#include "Tunes.h"
-#include "WelcomeText.h"
+#include "shell/DecorationStrip.h"
+#include "shell/ProgramTexts.h"
+#include "shell/Prompts.h"
+#include "shell/Tunes.h"
+#include "shell/WelcomeText.h"
 
 namespace zarnobel {
 namespace {

@@ -1,7 +1,7 @@
 // The framed welcome screen shown once at start, with the intro tune.
 #pragma once
 
-#include "Console.h"
+#include "shell/Console.h"
 
 namespace zarnobel {
 

@@ -1,6 +1,6 @@
-#include "WelcomeText.h"
+#include "shell/WelcomeText.h"
 
-#include "ProgramTexts.h"
+#include "shell/ProgramTexts.h"
 
 namespace zarnobel {
 

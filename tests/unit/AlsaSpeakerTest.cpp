@@ -1,4 +1,4 @@
-#include "console/AlsaSpeaker.h"
+#include "audio/AlsaSpeaker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 
 #include "SoundExpectation.h"
 #include "WavAnalysis.h"
-#include "console/TickEpoch.h"
-#include "console/TickGrid.h"
+#include "audio/TickEpoch.h"
+#include "sound/TickGrid.h"
 
 namespace zarnobel {
 namespace {

@@ -1,5 +1,5 @@
 // Key decoding: the bytes that terminals send for each key, and the key texts they give.
-#include "console/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <vector>
 
-#include "console/TickClock.h"
-#include "console/ToneGenerator.h"
+#include "sound/TickClock.h"
+#include "sound/ToneGenerator.h"
 
 namespace zarnobel {
 

@@ -18,7 +18,7 @@
 #include "ScriptedKeys.h"
 #include "console/FatalError.h"
 #include "console/ProgramEnd.h"
-#include "console/TunePlayer.h"
+#include "sound/TunePlayer.h"
 
 namespace zarnobel {
 namespace {

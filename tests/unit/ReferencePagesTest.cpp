@@ -15,10 +15,10 @@
 #include "ScriptedKeys.h"
 #include "console/Keyboard.h"
 #include "console/TextScreen.h"
-#include "console/TunePlayer.h"
 #include "library/PageRenderer.h"
 #include "library/ReferenceTopics.h"
 #include "shell/Prompts.h"
+#include "sound/TunePlayer.h"
 
 namespace zarnobel::library {
 namespace {

@@ -6,11 +6,11 @@
 #include "CaseName.h"
 #include "ManualClock.h"
 #include "ScriptedKeys.h"
+#include "app/MainMenu.h"
 #include "console/ProgramEnd.h"
-#include "console/TunePlayer.h"
-#include "shell/MainMenu.h"
 #include "shell/Prompts.h"
 #include "shell/TitleScreen.h"
+#include "sound/TunePlayer.h"
 
 namespace zarnobel {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/SquareWave.h"
+#include "sound/SquareWave.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/TerminalPresenter.h"
 #include "console/TextScreen.h"
+#include "terminal/TerminalPresenter.h"
 
 namespace zarnobel {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/ThreadTickClock.h"
+#include "audio/ThreadTickClock.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/TickEpoch.h"
-#include "console/TickGrid.h"
+#include "audio/TickEpoch.h"
+#include "sound/TickGrid.h"
 
 namespace zarnobel {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/TickGrid.h"
+#include "sound/TickGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/ToneChangeQueue.h"
+#include "sound/ToneChangeQueue.h"
 
 #include <gtest/gtest.h>
 

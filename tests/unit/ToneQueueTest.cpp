@@ -1,4 +1,4 @@
-#include "console/ToneQueue.h"
+#include "sound/ToneQueue.h"
 
 #include <gtest/gtest.h>
 

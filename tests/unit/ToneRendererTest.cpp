@@ -1,4 +1,4 @@
-#include "console/ToneRenderer.h"
+#include "sound/ToneRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "WavAnalysis.h"
-#include "console/TickGrid.h"
-#include "console/ToneGenerator.h"
+#include "sound/TickGrid.h"
+#include "sound/ToneGenerator.h"
 
 namespace zarnobel {
 namespace {

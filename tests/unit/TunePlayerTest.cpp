@@ -1,4 +1,4 @@
-#include "console/TunePlayer.h"
+#include "sound/TunePlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ManualClock.h"
+#include "audio/ThreadTickClock.h"
 #include "console/FatalError.h"
-#include "console/ThreadTickClock.h"
 #include "shell/Tunes.h"
 
 namespace zarnobel {

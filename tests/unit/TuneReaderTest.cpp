@@ -1,4 +1,4 @@
-#include "console/TuneReader.h"
+#include "sound/TuneReader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/FatalError.h"
-#include "console/SoundRecords.h"
-#include "console/ToneGenerator.h"
 #include "shell/Tunes.h"
+#include "sound/SoundRecords.h"
+#include "sound/ToneGenerator.h"
 
 namespace zarnobel {
 

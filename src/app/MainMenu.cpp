@@ -1,0 +1,64 @@
+#include "app/MainMenu.h"
+
+#include <array>
+#include <string_view>
+
+#include "library/PageRenderer.h"
+#include "library/ReferenceTopics.h"
+#include "recipes/RecipeViewer.h"
+#include "shell/ExitScreen.h"
+#include "shell/Prompts.h"
+#include "shell/Tunes.h"
+
+namespace zarnobel {
+namespace {
+
+constexpr std::array<std::string_view, 6> menuItems{
+    "1) Review necessary supplies",       "2) Review necessary brewing equipment",
+    "3) Review recipes for home brewing", "4) Review Beer Styles",
+    "5) Sources for Supplies/Equipment",  "6) Exit the program",
+};
+constexpr int firstItemRow = 8;
+constexpr int exitChoice = 6;
+
+void drawMainMenu(TextScreen& screen) {
+    screen.clear();
+    screen.setColors(13, 0, 9);
+    screen.locate(5, 36);
+    screen.printLine("Main Menu");
+    screen.locate(6, 36);
+    screen.print(glyphs(196, 9));
+    screen.locate(firstItemRow, 20);
+    screen.setColors(14, 0);
+    int row = firstItemRow;
+    for (const auto item : menuItems) {
+        screen.locate(row++, 20);
+        screen.printLine(item);
+    }
+    screen.locate(16, 35);
+    screen.printLine("Choose One: ");
+}
+
+using Section = void (*)(Console&);
+
+// The section each choice runs, in menu order.
+constexpr std::array<Section, 6> sections{
+    [](Console& console) { library::showSubMenu(console, library::SuppliesMenu); },
+    [](Console& console) { library::showSubMenu(console, library::EquipmentMenu); },
+    [](Console& console) { RecipeViewer(console); },
+    [](Console& console) { library::showTopic(console, library::BeerStylesTopic); },
+    [](Console& console) { library::showTopic(console, library::SupplySourcesTopic); },
+    [](Console& console) { ExitScreen(console.screen); },
+};
+
+}  // namespace
+
+void MainMenu(Console& console) {
+    for (;;) {
+        drawMainMenu(console.screen);
+        console.player.play(menuTune);
+        sections[choicePrompt(console, exitChoice) - 1](console);
+    }
+}
+
+}  // namespace zarnobel

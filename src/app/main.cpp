@@ -1,0 +1,56 @@
+// Zarnobel: an interactive reference for people who start to brew beer at home.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "app/ConsoleSession.h"
+#include "app/MainMenu.h"
+#include "console/FatalError.h"
+#include "console/ProgramEnd.h"
+#include "shell/TitleScreen.h"
+
+namespace {
+
+using namespace zarnobel;
+
+// Text memory that runs out anywhere without an error of its own is "Out of string space".
+void showScreens(Console& console) {
+    try {
+        TitleScreen(console);
+        MainMenu(console);
+    } catch (const std::bad_alloc&) {
+        fatalError(14);
+    }
+}
+
+// Every end of the screens as an exit status; a failure outside the program's own errors still
+// gives the terminal back before it is told.
+int runSession(ConsoleSession& session) {
+    try {
+        showScreens(session.console());
+    } catch (const ProgramEnd& end) {
+        return end.exitStatus;
+    } catch (const FatalErrorRaised& error) {
+        return session.reportFatalError(error);
+    } catch (const std::exception& failure) {
+        session.finish();
+        std::fprintf(stderr, "zarnobel: %s\n", failure.what());
+        return EXIT_FAILURE;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        ConsoleSession session;
+        const int exitStatus = runSession(session);
+        session.finish();
+        return exitStatus;
+    } catch (const std::exception& failure) {  // the terminal could not be taken over
+        std::fprintf(stderr, "zarnobel: %s\n", failure.what());
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,196 @@
+#include "audio/AlsaSpeaker.h"
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <optional>
+
+#include "audio/SignalsBlocked.h"
+#include "audio/TickEpoch.h"
+#include "sound/TickGrid.h"
+
+namespace zarnobel {
+
+namespace {
+
+struct SpeakerSettings {
+    unsigned requestedRate = 48'000;
+    // How far rendering stays behind real time: a change stamped with its tick that reaches the
+    // speaker up to this late is still placed on its own sample.
+    std::int64_t latencyNanos = 80'000'000;
+    std::int64_t renderPeriodNanos = 10'000'000;
+    // Silence the device holds before it starts, and again after an underrun, so that the render
+    // period's jitter does not starve it.
+    std::int64_t cushionNanos = 30'000'000;
+    unsigned deviceBufferMicros = 250'000;
+    unsigned devicePeriodMicros = 10'000;
+    std::int16_t amplitude = 6000;
+    std::size_t bufferFrames = 4096;
+};
+
+constexpr SpeakerSettings settings{};
+
+void ignoreAlsaDiagnostic(const char*, int, const char*, int, const char*, ...) {}
+
+std::int64_t framesIn(std::int64_t nanos, std::int64_t rate) {
+    return sampleAtNanos(nanos, rate);
+}
+
+struct HwParamsDeleter {
+    void operator()(snd_pcm_hw_params_t* params) const { snd_pcm_hw_params_free(params); }
+};
+struct SwParamsDeleter {
+    void operator()(snd_pcm_sw_params_t* params) const { snd_pcm_sw_params_free(params); }
+};
+
+// Sets mono 16-bit interleaved playback near the requested rate; returns the rate the device took.
+std::optional<unsigned> setHardwareParams(snd_pcm_t* pcm) {
+    snd_pcm_hw_params_t* raw = nullptr;
+    if (snd_pcm_hw_params_malloc(&raw) < 0) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<snd_pcm_hw_params_t, HwParamsDeleter> params(raw);
+    unsigned rate = settings.requestedRate;
+    unsigned periodMicros = settings.devicePeriodMicros;
+    unsigned bufferMicros = settings.deviceBufferMicros;
+    if (snd_pcm_hw_params_any(pcm, raw) < 0 ||
+        snd_pcm_hw_params_set_access(pcm, raw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
+        snd_pcm_hw_params_set_format(pcm, raw, SND_PCM_FORMAT_S16) < 0 ||
+        snd_pcm_hw_params_set_channels(pcm, raw, 1) < 0 ||
+        snd_pcm_hw_params_set_rate_near(pcm, raw, &rate, nullptr) < 0) {
+        return std::nullopt;
+    }
+    // Only wishes: a device that cannot meet them still plays.
+    snd_pcm_hw_params_set_period_time_near(pcm, raw, &periodMicros, nullptr);
+    snd_pcm_hw_params_set_buffer_time_near(pcm, raw, &bufferMicros, nullptr);
+    if (snd_pcm_hw_params(pcm, raw) < 0) {
+        return std::nullopt;
+    }
+    return rate;
+}
+
+bool setSoftwareParams(snd_pcm_t* pcm, unsigned rate) {
+    snd_pcm_sw_params_t* raw = nullptr;
+    if (snd_pcm_sw_params_malloc(&raw) < 0) {
+        return false;
+    }
+    const std::unique_ptr<snd_pcm_sw_params_t, SwParamsDeleter> params(raw);
+    const auto cushion = static_cast<snd_pcm_uframes_t>(framesIn(settings.cushionNanos, rate));
+    return snd_pcm_sw_params_current(pcm, raw) >= 0 &&
+           snd_pcm_sw_params_set_start_threshold(pcm, raw, cushion) >= 0 &&
+           snd_pcm_sw_params(pcm, raw) >= 0;
+}
+
+// ALSA keeps its parsed configuration for the whole process unless told to let it go.
+void closeAlsa(snd_pcm_t* pcm) {
+    if (pcm != nullptr) {
+        snd_pcm_close(pcm);
+    }
+    snd_config_update_free_global();
+}
+
+}  // namespace
+
+std::unique_ptr<AlsaSpeaker> AlsaSpeaker::open(const char* device) {
+    snd_lib_error_set_handler(&ignoreAlsaDiagnostic);
+    snd_pcm_t* pcm = nullptr;
+    if (snd_pcm_open(&pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        closeAlsa(nullptr);
+        return nullptr;
+    }
+    const auto rate = setHardwareParams(pcm);
+    if (!rate || !setSoftwareParams(pcm, *rate)) {
+        closeAlsa(pcm);
+        return nullptr;
+    }
+    return std::unique_ptr<AlsaSpeaker>(new AlsaSpeaker(pcm, *rate));
+}
+
+AlsaSpeaker::AlsaSpeaker(snd_pcm_t* pcm, std::int64_t sampleRate)
+    : pcm_(pcm),
+      epoch_(tickEpochNanos()),
+      renderer_(changes_, sampleRate,
+                sampleAtNanos(monotonicNanos() - epoch_ - settings.latencyNanos, sampleRate) -
+                    framesIn(settings.cushionNanos, sampleRate),
+                settings.amplitude),
+      buffer_(settings.bufferFrames),
+      thread_(threadWithoutSignals([this] { run(); })) {}
+
+AlsaSpeaker::~AlsaSpeaker() {
+    finishing_.store(true, std::memory_order_release);
+    thread_.join();
+    snd_pcm_nonblock(pcm_, 0);
+    snd_pcm_drain(pcm_);
+    closeAlsa(pcm_);
+}
+
+void AlsaSpeaker::startTone(std::uint16_t divisor, std::uint64_t tick) {
+    changes_.push({.tick = tick, .divisor = divisor});
+}
+
+void AlsaSpeaker::switchOff(std::uint64_t tick) {
+    changes_.push({.tick = tick, .divisor = silenceDivisor});
+}
+
+void AlsaSpeaker::run() {
+    const std::int64_t rate = sampleRate();
+    std::int64_t wake = monotonicNanos();
+    while (!finishing_.load(std::memory_order_acquire)) {
+        renderUntil(sampleAtNanos(monotonicNanos() - epoch_ - settings.latencyNanos, rate));
+        wake = std::max(wake + settings.renderPeriodNanos, monotonicNanos());
+        sleepUntilMonotonic(wake);
+    }
+    // The last change is the switch-off that stopping stamped; nothing after it is heard. A
+    // change stamped far in the future is not waited for.
+    const std::int64_t latestDue = sampleAtNanos(monotonicNanos() - epoch_, rate);
+    renderUntil(std::min(renderer_.lastChangeSample(), latestDue));
+}
+
+void AlsaSpeaker::renderUntil(std::int64_t sample) {
+    while (renderer_.position() < sample) {
+        const auto count = std::min<std::int64_t>(sample - renderer_.position(),
+                                                  static_cast<std::int64_t>(buffer_.size()));
+        renderer_.render(std::span(buffer_.data(), static_cast<std::size_t>(count)));
+        write(buffer_.data(), count);
+    }
+}
+
+// A full device (its clock running slower than ours) drops the rest of the block rather than
+// hold up rendering; an underrun restarts the device behind a fresh cushion of silence.
+void AlsaSpeaker::write(const std::int16_t* samples, std::int64_t count) {
+    bool recovered = false;
+    while (count > 0) {
+        const snd_pcm_sframes_t written =
+            snd_pcm_writei(pcm_, samples, static_cast<snd_pcm_uframes_t>(count));
+        if (written == -EAGAIN) {
+            return;
+        }
+        if (written < 0) {
+            if (recovered || snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) {
+                return;
+            }
+            recovered = true;
+            writeSilence(framesIn(settings.cushionNanos, sampleRate()));
+            continue;
+        }
+        samples += written;
+        count -= written;
+    }
+}
+
+void AlsaSpeaker::writeSilence(std::int64_t count) {
+    static constexpr std::array<std::int16_t, 1024> silence{};
+    while (count > 0) {
+        const auto block = std::min<std::int64_t>(count, silence.size());
+        const snd_pcm_sframes_t written =
+            snd_pcm_writei(pcm_, silence.data(), static_cast<snd_pcm_uframes_t>(block));
+        if (written <= 0) {
+            return;
+        }
+        count -= written;
+    }
+}
+
+}  // namespace zarnobel

@@ -1,0 +1,117 @@
+#include "audio/ThreadTickClock.h"
+
+#include <algorithm>
+
+#include "audio/SignalsBlocked.h"
+#include "audio/TickEpoch.h"
+#include "sound/TickGrid.h"
+
+namespace zarnobel {
+
+ThreadTickClock::ThreadTickClock()
+    : epoch_(tickEpochNanos()), thread_(threadWithoutSignals([this] { run(); })) {}
+
+ThreadTickClock::~ThreadTickClock() {
+    halt();
+}
+
+void ThreadTickClock::halt() {
+    {
+        const std::lock_guard lock(mutex_);
+        quitting_ = true;
+        running_ = false;
+    }
+    wake_.notify_one();
+    stepped_.notify_all();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void ThreadTickClock::attach(TickTarget& target) {
+    const std::lock_guard lock(mutex_);
+    target_ = &target;
+}
+
+void ThreadTickClock::start() {
+    const std::lock_guard lock(mutex_);
+    if (target_ == nullptr || quitting_) {
+        return;
+    }
+    // Counted even while running: a tick step that is just going idle must not undo this start.
+    ++starts_;
+    startedAtTick_ = nowTick() + 1;
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    nextTick_ = startedAtTick_;
+    wake_.notify_one();
+}
+
+void ThreadTickClock::awaitTick() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t seen = stepsRun_;
+    stepped_.wait(lock, [&] { return stepsRun_ != seen || !running_; });
+}
+
+std::uint64_t ThreadTickClock::nowTick() const {
+    return tickAtNanos(monotonicNanos() - epoch_);
+}
+
+std::uint64_t ThreadTickClock::currentTick() const {
+    return currentTick_.load(std::memory_order_acquire);
+}
+
+void ThreadTickClock::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return running_ || quitting_; });
+        if (quitting_) {
+            return;
+        }
+        tickWhileRunning(lock);
+    }
+}
+
+void ThreadTickClock::tickWhileRunning(std::unique_lock<std::mutex>& lock) {
+    std::uint64_t tick = nextTick_;
+    while (running_) {
+        lock.unlock();
+        sleepUntilMonotonic(epoch_ + tickStartNanos(tick));
+        const std::uint64_t due = std::max(tick, nowTick());
+        lock.lock();
+        while (tick <= due && running_) {
+            step(tick++, lock);
+            if (restarted_) {  // a new run, from the first tick after its start
+                restarted_ = false;
+                tick = std::max(tick, startedAtTick_);
+                break;
+            }
+        }
+    }
+}
+
+void ThreadTickClock::step(std::uint64_t tick, std::unique_lock<std::mutex>& lock) {
+    const std::uint64_t startsBefore = starts_;
+    TickTarget& target = *target_;
+    lock.unlock();
+    // Stored before the step, so that a switch-off stamped while it runs is never earlier than a
+    // tone it starts.
+    currentTick_.store(tick, std::memory_order_release);
+    const bool more = target.tickStep(tick);
+    lock.lock();
+    ++stepsRun_;
+    if (!more) {
+        // Idle, unless a start came while the step ran; that start begins a run of its own, with
+        // none of the late ticks owed to the run that ended.
+        if (starts_ == startsBefore) {
+            running_ = false;
+        } else {
+            restarted_ = true;
+        }
+    }
+    stepped_.notify_all();
+}
+
+}  // namespace zarnobel

@@ -1,0 +1,55 @@
+// The real tick clock: a thread of its own that runs the tick step at every tick of the grid,
+// on absolute CLOCK_MONOTONIC deadlines, and sleeps without wake-ups while idle.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "sound/TickClock.h"
+
+namespace zarnobel {
+
+class ThreadTickClock final : public TickClock {
+  public:
+    ThreadTickClock();
+    ~ThreadTickClock() override;
+    ThreadTickClock(const ThreadTickClock&) = delete;
+    ThreadTickClock& operator=(const ThreadTickClock&) = delete;
+
+    void attach(TickTarget& target) override;
+    // From idle, the first tick step runs at the next grid tick after now; a late thread catches
+    // up on missed ticks at once, each with its own number.
+    void start() override;
+    void awaitTick() override;
+    std::uint64_t currentTick() const override;
+
+    // Ends the thread for good: once it returns, no tick step runs again and start does nothing.
+    // Lets the target be destroyed before the clock. Not to be called from a tick step.
+    void halt();
+
+  private:
+    void run();
+    void tickWhileRunning(std::unique_lock<std::mutex>& lock);
+    void step(std::uint64_t tick, std::unique_lock<std::mutex>& lock);
+    std::uint64_t nowTick() const;
+
+    const std::int64_t epoch_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;     // the thread waits here while idle
+    std::condition_variable stepped_;  // awaitTick waits here
+    TickTarget* target_ = nullptr;
+    bool running_ = false;
+    bool quitting_ = false;
+    std::uint64_t nextTick_ = 0;
+    std::uint64_t stepsRun_ = 0;
+    std::uint64_t starts_ = 0;
+    std::uint64_t startedAtTick_ = 0;  // the first tick after the latest start
+    bool restarted_ = false;           // a step going idle was kept running by a start
+    std::atomic<std::uint64_t> currentTick_{0};
+    std::thread thread_;
+};
+
+}  // namespace zarnobel

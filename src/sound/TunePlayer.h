@@ -1,0 +1,68 @@
+// Plays tune strings: reads them into tone records, queues them, and lets the clock feed them to
+// the tone generator. One player for the whole run; its settings carry over between strings.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string_view>
+
+#include "sound/TickClock.h"
+#include "sound/ToneGenerator.h"
+#include "sound/ToneQueue.h"
+#include "sound/TuneSettings.h"
+
+namespace zarnobel {
+
+class TunePlayer : public TickTarget {
+  public:
+    TunePlayer(TickClock& clock, ToneGenerator& generator);
+
+    // Reads and queues the whole string; in foreground mode waits until the tune is down to its
+    // last note. A fault in the string raises error 5 through fatalError.
+    void play(std::string_view tune);
+    // Drops every queued record, switches the sound off and leaves the clock idle.
+    void stop();
+    // Called just before play waits, so that the screen is shown before the tune sounds.
+    void setBeforeWait(std::function<void()> beforeWait) { beforeWait_ = std::move(beforeWait); }
+    // No record sounding and none queued.
+    bool silent() const;
+
+    bool tickStep(std::uint64_t tick) override;
+
+    // For tests and benchmarks.
+    const TuneSettings& settings() const { return settings_; }
+    std::uint16_t waitingNotes() const;
+    std::uint16_t ticksLeft() const;
+
+  private:
+    using Lock = std::unique_lock<std::mutex>;
+    using Condition = bool (TunePlayer::*)() const;
+
+    void append(const ToneRecord& record);
+    void startClock();
+    void awaitUntil(Lock& lock, Condition done);
+    void announceWait();
+    bool queueHasRoom() const { return !queue_.full(); }
+    bool downToLastNote() const { return waitingNotes_ <= 1 && ticksLeft_ <= 1; }
+    bool reachedLastNote() const { return reachedLastNote_; }
+    bool advance(std::uint64_t tick);
+
+    TickClock& clock_;
+    ToneGenerator& generator_;
+    TuneSettings settings_;
+    // Guards what the clock's tick step shares with play: the queue, the counters, running_.
+    mutable std::mutex mutex_;
+    ToneQueue queue_;
+    std::uint16_t waitingNotes_ = 0;
+    std::uint16_t ticksLeft_ = 0;
+    bool running_ = false;
+    // downToLastNote has held at some tick since play began its final wait. A late clock runs
+    // its missed ticks in one burst, and the one tick at which the tune is down to its last note
+    // may lie inside it, so the tick step keeps the fact for the waiting play.
+    bool reachedLastNote_ = false;
+    std::function<void()> beforeWait_;
+    bool waitAnnounced_ = false;  // beforeWait_ has run during this play
+};
+
+}  // namespace zarnobel

@@ -1,0 +1,145 @@
+#include "terminal/KeyDecoder.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace zarnobel {
+
+namespace {
+
+// UTF-8 input whatever the locale says, keypad keys as the characters they type, Ctrl-C as an
+// ordinary key. libtermkey only parses here: the decoder reads the descriptor itself, and the
+// console session sets the terminal's modes (raw, no signals), so libtermkey touches no termios and
+// writes nothing to the terminal.
+constexpr int kFlags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_CTRLC |
+                       TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART;
+
+// Two kinds of terminfo key are left out. A key sent as a single byte is that byte's control
+// code, as libtermkey reads it by itself (the Linux console's entry names Ctrl-Z the suspend key,
+// which would take Ctrl-Z away). And xterm's entry names the prefix "CSI <" as the mouse key, which
+// makes libtermkey take that prefix of an SGR mouse report for the whole report and hand the rest
+// on as typed characters; without the entry its own parser reads both mouse report forms whole.
+const char* withoutSingleBytesAndMouse(const char* name, const char* value, void* /*data*/) {
+    const bool singleByte = value != nullptr && value[0] != '\0' && value[1] == '\0';
+    return singleByte || std::strcmp(name, "key_mouse") == 0 ? nullptr : value;
+}
+
+TermKey* newTermKey(const char* terminalType) {
+    TermKey* termKey = termkey_new_abstract(terminalType, kFlags);
+    if (termKey == nullptr) {
+        throw std::bad_alloc();
+    }
+    termkey_hook_terminfo_getstr(termKey, withoutSingleBytesAndMouse, nullptr);
+    if (termkey_start(termKey) == 0) {
+        termkey_destroy(termKey);
+        throw std::runtime_error("libtermkey could not load the terminal's keys");
+    }
+    return termKey;
+}
+
+bool inputReady(int fd) {
+    pollfd input{.fd = fd, .events = POLLIN, .revents = 0};
+    return ::poll(&input, 1, 0) > 0;
+}
+
+bool readWouldBlock(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+// A missing or unknown terminal type leaves the sequences that libtermkey knows by itself.
+std::string typeOrNone(const char* terminalType) {
+    return terminalType != nullptr ? terminalType : "";
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(const std::string& terminalType, int fd)
+    : termKey_(newTermKey(terminalType.c_str())),
+      numbering_(functionKeyNumberingFor(terminalType)),
+      fd_(fd) {}
+
+KeyDecoder KeyDecoder::forTerminal(int fd) {
+    return KeyDecoder(typeOrNone(std::getenv("TERM")), fd);
+}
+
+KeyDecoder KeyDecoder::forTerminalType(const char* terminalType) {
+    return KeyDecoder(typeOrNone(terminalType), -1);
+}
+
+void KeyDecoder::push(std::string_view arrived) {
+    const std::string bytes = guard_.filter(arrived);
+    TermKey* termKey = termKey_.get();
+    const std::size_t room = termkey_get_buffer_remaining(termKey);
+    if (room < bytes.size()) {
+        const std::size_t size = termkey_get_buffer_size(termKey) + bytes.size() - room;
+        if (termkey_set_buffer_size(termKey, size) == 0) {
+            throw std::bad_alloc();
+        }
+    }
+    termkey_push_bytes(termKey, bytes.data(), bytes.size());
+}
+
+bool KeyDecoder::readAvailable() {
+    if (ended_ || !inputReady(fd_)) {
+        return !ended_;
+    }
+    std::array<char, 256> bytes{};
+    const ssize_t count = ::read(fd_, bytes.data(), bytes.size());
+    if (count > 0) {
+        push({bytes.data(), static_cast<std::size_t>(count)});
+    } else if (count == 0 || !readWouldBlock(errno)) {
+        ended_ = true;
+    }
+    return !ended_;
+}
+
+std::optional<std::string> KeyDecoder::takeKey() {
+    TermKeyKey key{};
+    TermKeyResult result = termkey_getkey(termKey_.get(), &key);
+    if (result == TERMKEY_RES_AGAIN) {
+        result = forceWhenDue(key);
+    }
+    if (result != TERMKEY_RES_AGAIN) {
+        incompleteSince_.reset();
+    }
+    if (result != TERMKEY_RES_KEY) {
+        return std::nullopt;
+    }
+    return keyTextFor(key, numbering_);
+}
+
+// A pending key that may be the start of a longer one comes out by itself once the rest has had
+// the wait time to arrive, or at once when no more input can come.
+TermKeyResult KeyDecoder::forceWhenDue(TermKeyKey& key) {
+    const Clock::time_point now = Clock::now();
+    if (!incompleteSince_) {
+        incompleteSince_ = now;
+    }
+    if (ended_ || now - *incompleteSince_ >= waitTime()) {
+        guard_.reset();
+        return termkey_getkey_force(termKey_.get(), &key);
+    }
+    return TERMKEY_RES_AGAIN;
+}
+
+std::optional<int> KeyDecoder::msUntilForce() const {
+    if (!incompleteSince_) {
+        return std::nullopt;
+    }
+    const Clock::duration left = *incompleteSince_ + waitTime() - Clock::now();
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return ms > 0 ? static_cast<int>(ms) : 0;
+}
+
+KeyDecoder::Clock::duration KeyDecoder::waitTime() const {
+    return std::chrono::milliseconds(termkey_get_waittime(termKey_.get()));
+}
+
+}  // namespace zarnobel
