@@ -2,8 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
-#include <optional>
+#include <string_view>
 
 #include "console/Cp437.h"
 
@@ -34,9 +33,9 @@ struct ByModifier {
     Gives alt;
 };
 
-constexpr int kShift = TERMKEY_KEYMOD_SHIFT;
-constexpr int kCtrl = TERMKEY_KEYMOD_CTRL;
-constexpr int kAlt = TERMKEY_KEYMOD_ALT;
+constexpr unsigned kShift = KeyPress::shift;
+constexpr unsigned kCtrl = KeyPress::ctrl;
+constexpr unsigned kAlt = KeyPress::alt;
 
 // F1 to F12.
 constexpr std::array<ByModifier, 12> kFunctionKeys = {{
@@ -54,14 +53,6 @@ constexpr std::array<ByModifier, 12> kFunctionKeys = {{
     {scan(134), scan(136), scan(138), scan(140)},
 }};
 
-// The modifiers that terminfo's numbering adds for each group of twelve numbers from F1 on.
-constexpr std::array<int, 6> kFunctionKeyGroups = {0,    kShift,       kCtrl, kCtrl | kShift,
-                                                   kAlt, kAlt | kShift};
-
-constexpr int kLinuxShiftedFirst = 13;  // Shift-F3
-constexpr int kLinuxShiftedLast = 20;   // Shift-F10
-constexpr int kLinuxShiftOffset = 10;
-
 constexpr ByModifier navigation(std::uint8_t plain, Gives ctrl = kNothing) {
     return {scan(plain), scan(plain), ctrl, kNothing};
 }
@@ -69,58 +60,53 @@ constexpr ByModifier keypad(char character) {
     const Gives gives = typed(static_cast<std::uint8_t>(character));
     return {gives, gives, kNothing, kNothing};
 }
-constexpr ByModifier kBackspace = {typed(8), typed(8), typed(127), kNothing};
 constexpr ByModifier kEnter = {typed(13), typed(13), typed(10), kNothing};
 
-struct SymbolKey {
-    TermKeySym sym;
+struct NamedKeyGives {
+    NamedKey key;
     ByModifier gives;
 };
 
-// The named keys. Find and Select stand where Home and End are on a VT220's keypad, and terminals
-// in that tradition send their codes for Home and End.
-constexpr SymbolKey kSymbolKeys[] = {
-    {TERMKEY_SYM_BACKSPACE, kBackspace},
-    {TERMKEY_SYM_DEL, kBackspace},
-    {TERMKEY_SYM_TAB, {typed(9), scan(15), kNothing, kNothing}},
-    {TERMKEY_SYM_ENTER, kEnter},
-    {TERMKEY_SYM_ESCAPE, {typed(27), typed(27), kNothing, kNothing}},
-    {TERMKEY_SYM_SPACE, {typed(32), typed(32), scan(3), kNothing}},
-    {TERMKEY_SYM_UP, navigation(72)},
-    {TERMKEY_SYM_DOWN, navigation(80)},
-    {TERMKEY_SYM_LEFT, navigation(75, scan(115))},
-    {TERMKEY_SYM_RIGHT, navigation(77, scan(116))},
-    {TERMKEY_SYM_HOME, navigation(71, scan(119))},
-    {TERMKEY_SYM_FIND, navigation(71, scan(119))},
-    {TERMKEY_SYM_END, navigation(79, scan(117))},
-    {TERMKEY_SYM_SELECT, navigation(79, scan(117))},
-    {TERMKEY_SYM_PAGEUP, navigation(73, scan(132))},
-    {TERMKEY_SYM_PAGEDOWN, navigation(81, scan(118))},
-    {TERMKEY_SYM_INSERT, navigation(82)},
-    {TERMKEY_SYM_DELETE, navigation(83)},
-    {TERMKEY_SYM_PRINT, {kNothing, kNothing, scan(114), kNothing}},
-    {TERMKEY_SYM_KP0, keypad('0')},
-    {TERMKEY_SYM_KP1, keypad('1')},
-    {TERMKEY_SYM_KP2, keypad('2')},
-    {TERMKEY_SYM_KP3, keypad('3')},
-    {TERMKEY_SYM_KP4, keypad('4')},
-    {TERMKEY_SYM_KP5, keypad('5')},
-    {TERMKEY_SYM_KP6, keypad('6')},
-    {TERMKEY_SYM_KP7, keypad('7')},
-    {TERMKEY_SYM_KP8, keypad('8')},
-    {TERMKEY_SYM_KP9, keypad('9')},
-    {TERMKEY_SYM_KPENTER, kEnter},
-    {TERMKEY_SYM_KPPLUS, keypad('+')},
-    {TERMKEY_SYM_KPMINUS, keypad('-')},
-    {TERMKEY_SYM_KPMULT, keypad('*')},
-    {TERMKEY_SYM_KPDIV, keypad('/')},
-    {TERMKEY_SYM_KPCOMMA, keypad(',')},
-    {TERMKEY_SYM_KPPERIOD, keypad('.')},
-    {TERMKEY_SYM_KPEQUALS, keypad('=')},
+// The named keys.
+constexpr NamedKeyGives kNamedKeys[] = {
+    {NamedKey::backspace, {typed(8), typed(8), typed(127), kNothing}},
+    {NamedKey::tab, {typed(9), scan(15), kNothing, kNothing}},
+    {NamedKey::enter, kEnter},
+    {NamedKey::escape, {typed(27), typed(27), kNothing, kNothing}},
+    {NamedKey::space, {typed(32), typed(32), scan(3), kNothing}},
+    {NamedKey::up, navigation(72)},
+    {NamedKey::down, navigation(80)},
+    {NamedKey::left, navigation(75, scan(115))},
+    {NamedKey::right, navigation(77, scan(116))},
+    {NamedKey::home, navigation(71, scan(119))},
+    {NamedKey::end, navigation(79, scan(117))},
+    {NamedKey::pageUp, navigation(73, scan(132))},
+    {NamedKey::pageDown, navigation(81, scan(118))},
+    {NamedKey::insert, navigation(82)},
+    {NamedKey::del, navigation(83)},
+    {NamedKey::printScreen, {kNothing, kNothing, scan(114), kNothing}},
+    {NamedKey::keypad0, keypad('0')},
+    {NamedKey::keypad1, keypad('1')},
+    {NamedKey::keypad2, keypad('2')},
+    {NamedKey::keypad3, keypad('3')},
+    {NamedKey::keypad4, keypad('4')},
+    {NamedKey::keypad5, keypad('5')},
+    {NamedKey::keypad6, keypad('6')},
+    {NamedKey::keypad7, keypad('7')},
+    {NamedKey::keypad8, keypad('8')},
+    {NamedKey::keypad9, keypad('9')},
+    {NamedKey::keypadEnter, kEnter},
+    {NamedKey::keypadPlus, keypad('+')},
+    {NamedKey::keypadMinus, keypad('-')},
+    {NamedKey::keypadMultiply, keypad('*')},
+    {NamedKey::keypadDivide, keypad('/')},
+    {NamedKey::keypadComma, keypad(',')},
+    {NamedKey::keypadPeriod, keypad('.')},
+    {NamedKey::keypadEquals, keypad('=')},
 };
 
 struct ControlKey {
-    long character;
+    char32_t character;
     Gives gives;
 };
 
@@ -128,22 +114,24 @@ struct ControlKey {
 // (byte 0 arrives as Ctrl-space, bytes 28 to 31 as Ctrl with \ ] ^ _) and as the PC types them
 // (Ctrl-2 gives the NUL key, Ctrl-6 and Ctrl-minus codes 30 and 31).
 constexpr ControlKey kControlKeys[] = {
-    {' ', scan(3)},   {'@', scan(3)},   {'2', scan(3)},   {'[', typed(27)}, {'\\', typed(28)},
-    {']', typed(29)}, {'^', typed(30)}, {'6', typed(30)}, {'_', typed(31)}, {'-', typed(31)},
+    {U' ', scan(3)},   {U'@', scan(3)},   {U'2', scan(3)},   {U'[', typed(27)}, {U'\\', typed(28)},
+    {U']', typed(29)}, {U'^', typed(30)}, {U'6', typed(30)}, {U'_', typed(31)}, {U'-', typed(31)},
 };
 
 struct AltRow {
-    std::string_view keys;
+    std::u32string_view keys;
     std::uint8_t firstScanCode;
 };
 
 // The keyboard rows whose keys Alt turns into extended keys, with the scan code of each first key.
 constexpr AltRow kAltRows[] = {
-    {"qwertyuiop", 16},
-    {"asdfghjkl", 30},
-    {"zxcvbnm", 44},
-    {"1234567890-=", 120},
+    {U"qwertyuiop", 16},
+    {U"asdfghjkl", 30},
+    {U"zxcvbnm", 44},
+    {U"1234567890-=", 120},
 };
+
+constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 std::string textOf(Gives gives) {
     switch (gives.kind) {
@@ -157,7 +145,7 @@ std::string textOf(Gives gives) {
     return {};
 }
 
-Gives forModifiers(const ByModifier& key, int modifiers) {
+Gives forModifiers(const ByModifier& key, unsigned modifiers) {
     switch (modifiers) {
         case 0:
             return key.plain;
@@ -172,25 +160,25 @@ Gives forModifiers(const ByModifier& key, int modifiers) {
     }
 }
 
-bool isAsciiLetter(long character) {
-    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
+bool isAsciiLetter(char32_t character) {
+    return (character >= U'a' && character <= U'z') || (character >= U'A' && character <= U'Z');
 }
 
-long lowerAscii(long character) {
-    return (character >= 'A' && character <= 'Z') ? character - 'A' + 'a' : character;
+char32_t lowerAscii(char32_t character) {
+    return (character >= U'A' && character <= U'Z') ? character - U'A' + U'a' : character;
 }
 
-Gives typedCharacter(long character) {
-    if (character < 0 || character > 0x10FFFF) {
+Gives typedCharacter(char32_t character) {
+    if (character > kLastCodePoint) {
         return kNothing;
     }
-    const auto code = unicodeToCp437(static_cast<char32_t>(character));
+    const auto code = unicodeToCp437(character);
     return code ? typed(*code) : kNothing;
 }
 
-Gives controlCharacter(long character) {
+Gives controlCharacter(char32_t character) {
     if (isAsciiLetter(character)) {
-        return typed(static_cast<std::uint8_t>(lowerAscii(character) - 'a' + 1));
+        return typed(static_cast<std::uint8_t>(lowerAscii(character) - U'a' + 1));
     }
     for (const ControlKey& key : kControlKeys) {
         if (key.character == character) {
@@ -200,19 +188,18 @@ Gives controlCharacter(long character) {
     return kNothing;
 }
 
-Gives altCharacter(long character) {
-    const long key = lowerAscii(character);
+Gives altCharacter(char32_t character) {
+    const char32_t key = lowerAscii(character);
     for (const AltRow& row : kAltRows) {
-        for (std::size_t i = 0; i < row.keys.size(); ++i) {
-            if (row.keys[i] == key) {
-                return scan(static_cast<std::uint8_t>(row.firstScanCode + i));
-            }
+        const std::size_t column = row.keys.find(key);
+        if (column != std::u32string_view::npos) {
+            return scan(static_cast<std::uint8_t>(row.firstScanCode + column));
         }
     }
     return kNothing;
 }
 
-Gives forCharacter(long character, int modifiers) {
+Gives forCharacter(char32_t character, unsigned modifiers) {
     switch (modifiers & ~kShift) {
         case 0:
             return typedCharacter(character);
@@ -225,82 +212,36 @@ Gives forCharacter(long character, int modifiers) {
     }
 }
 
-// For a malformed sequence libtermkey can hand over a key type or a symbol outside its own
-// enumerations; each is read as the plain number it holds, so that an unknown one matches no key.
-template <class Enumeration>
-int numberIn(const Enumeration& value) {
-    static_assert(sizeof(Enumeration) == sizeof(int));
-    int number = 0;
-    std::memcpy(&number, &value, sizeof number);
-    return number;
-}
-
-Gives forSymbol(int sym, int modifiers) {
-    for (const SymbolKey& key : kSymbolKeys) {
-        if (static_cast<int>(key.sym) == sym) {
+Gives forNamedKey(NamedKey named, unsigned modifiers) {
+    for (const NamedKeyGives& key : kNamedKeys) {
+        if (key.key == named) {
             return forModifiers(key.gives, modifiers);
         }
     }
     return kNothing;
 }
 
-// A function key as one of F1 to F12 and the modifiers its number stands for.
-struct FunctionKey {
-    int number;
-    int modifiers;
-};
-
-std::optional<FunctionKey> numberedByModifier(int number) {
-    const int keys = static_cast<int>(kFunctionKeys.size());
-    const int group = (number - 1) / keys;
-    if (number < 1 || group >= static_cast<int>(kFunctionKeyGroups.size())) {
-        return std::nullopt;
-    }
-    return FunctionKey{(number - 1) % keys + 1, kFunctionKeyGroups[group]};
-}
-
-std::optional<FunctionKey> numberedByLinuxConsole(int number) {
-    if (number >= kLinuxShiftedFirst && number <= kLinuxShiftedLast) {
-        return FunctionKey{number - kLinuxShiftOffset, kShift};
-    }
-    if (number >= 1 && number <= static_cast<int>(kFunctionKeys.size())) {
-        return FunctionKey{number, 0};
-    }
-    return std::nullopt;
-}
-
-Gives forFunctionKey(int number, int modifiers, FunctionKeyNumbering numbering) {
-    const auto key = numbering == FunctionKeyNumbering::linuxConsole
-                         ? numberedByLinuxConsole(number)
-                         : numberedByModifier(number);
-    if (!key) {
+Gives forFunctionKey(FunctionKey key, unsigned modifiers) {
+    if (key.number < 1 || key.number > static_cast<int>(kFunctionKeys.size())) {
         return kNothing;
     }
-    return forModifiers(kFunctionKeys[key->number - 1], key->modifiers | modifiers);
+    return forModifiers(kFunctionKeys[static_cast<std::size_t>(key.number - 1)], modifiers);
 }
 
-Gives givesFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
-    switch (numberIn(key.type)) {
-        case TERMKEY_TYPE_UNICODE:
-            return forCharacter(key.code.codepoint, key.modifiers);
-        case TERMKEY_TYPE_KEYSYM:
-            return forSymbol(numberIn(key.code.sym), key.modifiers);
-        case TERMKEY_TYPE_FUNCTION:
-            return forFunctionKey(key.code.number, key.modifiers, numbering);
-        default:  // mouse reports, terminal replies, sequences nobody knows
-            return kNothing;
+Gives givesFor(const KeyPress& press) {
+    if (const auto* character = std::get_if<char32_t>(&press.key)) {
+        return forCharacter(*character, press.modifiers);
     }
+    if (const auto* named = std::get_if<NamedKey>(&press.key)) {
+        return forNamedKey(*named, press.modifiers);
+    }
+    return forFunctionKey(std::get<FunctionKey>(press.key), press.modifiers);
 }
 
 }  // namespace
 
-FunctionKeyNumbering functionKeyNumberingFor(std::string_view terminalType) {
-    const bool linuxConsole = terminalType == "linux" || terminalType.starts_with("linux-");
-    return linuxConsole ? FunctionKeyNumbering::linuxConsole : FunctionKeyNumbering::byModifier;
-}
-
-std::string keyTextFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
-    return textOf(givesFor(key, numbering));
+std::string keyTextFor(const KeyPress& press) {
+    return textOf(givesFor(press));
 }
 
 }  // namespace zarnobel

@@ -10,6 +10,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "console/KeyText.h"
+
 namespace zarnobel {
 
 namespace {
@@ -112,7 +114,8 @@ std::optional<std::string> KeyDecoder::takeKey() {
     if (result != TERMKEY_RES_KEY) {
         return std::nullopt;
     }
-    return keyTextFor(key, numbering_);
+    const std::optional<KeyPress> press = keyPressFor(key, numbering_);
+    return press ? keyTextFor(*press) : std::string();
 }
 
 // A pending key that may be the start of a longer one comes out by itself once the rest has had

@@ -1,5 +1,5 @@
 // Terminal input to key texts: libtermkey recognises the keys in the bytes (escape sequences,
-// modifiers, UTF-8), the key text table names them.
+// modifiers, UTF-8), they become key presses, and the key text tables name them.
 #pragma once
 
 #include <termkey.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/KeyText.h"
 #include "terminal/CsiGuard.h"
+#include "terminal/TermKeyPress.h"
 
 namespace zarnobel {
 

@@ -283,11 +283,11 @@ TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
 }
 
 // libtermkey can report a symbol outside its enumeration for a malformed sequence.
-TEST(KeyText, AnUnknownSymbolGivesNoText) {
+TEST(TermKeyPress, AnUnknownSymbolIsNoKeyPress) {
     TermKeyKey key{};
     key.type = TERMKEY_TYPE_KEYSYM;
     key.code.number = 1'528'496'212;
-    EXPECT_EQ(keyTextFor(key), "");
+    EXPECT_EQ(keyPressFor(key), std::nullopt);
 }
 
 TEST(KeyDecoder, NothingPendingGivesNothing) {
