@@ -2,13 +2,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <new>
 
-#include "app/ConsoleSession.h"
 #include "app/MainMenu.h"
+#include "app/Session.h"
 #include "console/FatalError.h"
 #include "console/ProgramEnd.h"
 #include "shell/TitleScreen.h"
+#include "terminal/TerminalDisplay.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ void showScreens(Console& console) {
 
 // Every end of the screens as an exit status; a failure outside the program's own errors still
 // gives the terminal back before it is told.
-int runSession(ConsoleSession& session) {
+int runSession(Session& session) {
     try {
         showScreens(session.console());
     } catch (const ProgramEnd& end) {
@@ -41,11 +43,16 @@ int runSession(ConsoleSession& session) {
     return 0;
 }
 
+// The display the program runs on: the terminal (or the standard streams where they are none).
+std::unique_ptr<Display> openDisplay() {
+    return std::make_unique<TerminalDisplay>();
+}
+
 }  // namespace
 
 int main() {
     try {
-        ConsoleSession session;
+        Session session(openDisplay());
         const int exitStatus = runSession(session);
         session.finish();
         return exitStatus;
