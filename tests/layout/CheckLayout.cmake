@@ -1,0 +1,66 @@
+# Checks which way the includes of src/ point: cmake -DSOURCE_ROOT=<folder holding src> -P this.
+# The core (console, sound) includes no device, terminal or thread header and nothing above it;
+# the sections (shell below library and recipes) never include the menu or an edge; each edge
+# (terminal, audio, window) includes only the core and itself. Every wrong include is listed.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT DEFINED SOURCE_ROOT)
+    message(FATAL_ERROR "SOURCE_ROOT is not set")
+endif()
+
+set(core_folders console sound)
+set(section_folders shell library recipes)
+set(edge_folders terminal audio window)
+set(project_folders ${core_folders} ${section_folders} ${edge_folders} app)
+
+# System headers that tie code to the terminal, a sound device, a window or threads.
+set(device_headers
+    "termkey\\.h" "alsa/.*" "SDL.*" "termios\\.h" "sys/ioctl\\.h" "poll\\.h" "unistd\\.h"
+    "fcntl\\.h" "signal\\.h" "csignal" "thread" "pthread\\.h")
+
+# The project folders each kind of folder may include.
+set(allowed_console ${core_folders})
+set(allowed_sound ${core_folders})
+set(allowed_shell ${core_folders} shell)
+set(allowed_library ${core_folders} shell library)
+set(allowed_recipes ${core_folders} shell recipes)
+foreach(edge ${edge_folders})
+    set(allowed_${edge} ${core_folders} ${edge})
+endforeach()
+
+set(violations 0)
+foreach(folder ${core_folders} ${section_folders} ${edge_folders})
+    file(GLOB_RECURSE sources "${SOURCE_ROOT}/src/${folder}/*.h" "${SOURCE_ROOT}/src/${folder}/*.cpp")
+    foreach(source ${sources})
+        file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+        file(RELATIVE_PATH shown "${SOURCE_ROOT}" "${source}")
+        foreach(line ${includes})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
+            set(wrong "")
+            string(REGEX MATCH "^[A-Za-z]+" top "${header}")
+            if(header MATCHES "/" AND top IN_LIST project_folders AND line MATCHES "\"")
+                if(NOT top IN_LIST allowed_${folder})
+                    set(wrong "src/${folder} may not include src/${top}")
+                endif()
+            elseif(folder IN_LIST core_folders AND line MATCHES "<")
+                foreach(pattern ${device_headers})
+                    if(header MATCHES "^${pattern}$")
+                        set(wrong "the core includes no device or thread header")
+                    endif()
+                endforeach()
+            elseif(NOT header MATCHES "/" AND line MATCHES "\"")
+                set(wrong "a project include names its folder")
+            endif()
+            if(wrong)
+                message("${shown}: #include ${header}: ${wrong}")
+                math(EXPR violations "${violations} + 1")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(violations GREATER 0)
+    message(FATAL_ERROR "layout check: ${violations} includes point the wrong way")
+endif()
+message("layout check: every include points down")

@@ -1,0 +1,5 @@
+// The menu may include every folder below it.
+#pragma once
+
+#include "shell/Prompts.h"
+#include "terminal/TerminalDisplay.h"
