@@ -30,7 +30,7 @@ struct Frame {
     std::size_t repaintBytes;
 };
 
-// Presents the screen at every wait, as the console session does, and records each frame's
+// Presents the screen at every wait, as the session does, and records each frame's
 // cost both ways: as the incremental presenter writes it and as a full repaint.
 class FrameRecorder {
   public:

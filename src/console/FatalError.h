@@ -8,8 +8,8 @@
 
 namespace zarnobel {
 
-// Thrown by fatalError; the console session catches it in main, writes the report, waits for the
-// key where the user sits at the terminal, and ends the program with the error number as status.
+// Thrown by fatalError; main catches it, the session writes the report and waits for the key
+// where a user sits at the display, and the program ends with the error number as status.
 struct FatalErrorRaised {
     int errorNumber;
     std::uint16_t segment;  // identifies the source file of the failing call

@@ -1,4 +1,4 @@
-// What a key source needs from the console session around a wait for input: the screen shown
+// What a key source needs from the terminal display around a wait for input: the screen shown
 // first, how long it may sleep, and a descriptor that wakes it early (a resize).
 #pragma once
 

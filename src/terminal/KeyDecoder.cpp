@@ -18,8 +18,8 @@ namespace {
 
 // UTF-8 input whatever the locale says, keypad keys as the characters they type, Ctrl-C as an
 // ordinary key. libtermkey only parses here: the decoder reads the descriptor itself, and the
-// console session sets the terminal's modes (raw, no signals), so libtermkey touches no termios and
-// writes nothing to the terminal.
+// terminal display sets the terminal's modes (raw, no signals), so libtermkey touches no termios
+// and writes nothing to the terminal.
 constexpr int kFlags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_CTRLC |
                        TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART;
 

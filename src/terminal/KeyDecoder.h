@@ -18,7 +18,7 @@ namespace zarnobel {
 class KeyDecoder {
   public:
     // Reads the terminal on fd, of the type that TERM names. It never changes the terminal's
-    // modes and writes nothing to it; the console session owns both.
+    // modes and writes nothing to it; the terminal display owns both.
     static KeyDecoder forTerminal(int fd);
     // Decodes only the bytes pushed in, as a terminal of the given type (a TERM name) sends them.
     static KeyDecoder forTerminalType(const char* terminalType);
