@@ -1,15 +1,21 @@
 # Zarnobel: `make run` sets up, builds and starts the program; `make test` runs every test.
 
 PACKAGES := cmake ninja-build g++ clang pkg-config clang-format libclang-rt-14-dev \
-            libtermkey-dev libvterm-dev libasound2-dev libgtest-dev libgmock-dev libbenchmark-dev
+            libtermkey-dev libvterm-dev libasound2-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            dpkg-dev file lintian desktop-file-utils man-db groff-base
 BUILD := build
+PACKAGE_BUILD ?= build-deb
+PREFIX ?= /usr/local
+# Debian's own compiler and linker flags for the package (hardening included).
+PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_SEED ?= 1
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test unit-tests asan-tests fuzz-tests bench format format-check clean
+.PHONY: setup build run test unit-tests asan-tests fuzz-tests packaging-tests bench format \
+        format-check clean install uninstall package
 
 setup:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -56,7 +62,31 @@ fuzz-tests: setup
 	    || { tail -n 40 $(FUZZ_BUILD)/$$target.log; exit 1; }; \
 	done
 
-test: unit-tests asan-tests fuzz-tests format-check
+# make install, the man page and the Debian package, each checked by a script.
+packaging-tests: build
+	tests/packaging/man-page-test.sh
+	tests/packaging/install-test.sh
+	tests/packaging/package-test.sh
+
+test: unit-tests asan-tests fuzz-tests packaging-tests format-check
+
+# The program and its files under PREFIX (default /usr/local); DESTDIR stages them elsewhere.
+install: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS) --target zarnobel zarnobel_compressed_docs
+	DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" cmake --install $(BUILD)
+
+# Removes what the last install wrote, and the folders it created.
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# $(PACKAGE_BUILD)/zarnobel_VERSION_ARCH.deb, installed under /usr.
+package: setup
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DZARNOBEL_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 
 bench: build
 	@for program in $$(cd bench && ls *.cpp | sed 's/\.cpp$$//'); do \
@@ -70,4 +100,4 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

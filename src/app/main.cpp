@@ -4,8 +4,11 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "app/MainMenu.h"
+#include "app/ProgramOptions.h"
 #include "app/Session.h"
 #include "console/FatalError.h"
 #include "console/ProgramEnd.h"
@@ -15,6 +18,22 @@
 namespace {
 
 using namespace zarnobel;
+
+// The build names the version and the folder the recipes are installed in.
+constexpr ProgramFacts kProgramFacts{.version = ZARNOBEL_VERSION,
+                                     .recipesFolder = ZARNOBEL_RECIPES_FOLDER};
+
+// --help, --version or a bad argument: the text goes out before anything touches the terminal,
+// and a text that cannot be written is a failure, not a silent success.
+int answerWithoutSession(const ProgramRequest& request) {
+    std::FILE* stream = request.kind == ProgramRequest::Kind::PrintText ? stdout : stderr;
+    if (std::fputs(request.text.c_str(), stream) < 0 || std::fflush(stream) != 0) {
+        std::fprintf(stderr, "zarnobel: cannot write the %s\n",
+                     stream == stdout ? "output" : "message");
+        return EXIT_FAILURE;
+    }
+    return request.exitStatus;
+}
 
 // Text memory that runs out anywhere without an error of its own is "Out of string space".
 void showScreens(Console& console) {
@@ -50,7 +69,12 @@ std::unique_ptr<Display> openDisplay() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const ProgramRequest request = parseProgramOptions(arguments, kProgramFacts);
+    if (request.kind != ProgramRequest::Kind::RunSession) {
+        return answerWithoutSession(request);
+    }
     try {
         Session session(openDisplay());
         const int exitStatus = runSession(session);

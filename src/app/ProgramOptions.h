@@ -1,0 +1,47 @@
+// The command line: the options the program offers, as a table, and what an argument list asks
+// the program to do. Pure: it reads nothing and prints nothing.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zarnobel {
+
+// What only the build knows, handed in so that the parser stays free of it.
+struct ProgramFacts {
+    std::string_view version;        // the project version, e.g. "1.0.0"
+    std::string_view recipesFolder;  // where the shipped recipe.lst is installed
+};
+
+// What the arguments ask for: a session to run, or a text to print and an exit status.
+struct ProgramRequest {
+    enum class Kind { RunSession, PrintText, RefuseArguments };
+
+    Kind kind = Kind::RunSession;
+    std::string text;    // for standard output (PrintText) or standard error (RefuseArguments)
+    int exitStatus = 0;  // the status to exit with when no session runs
+};
+
+// One long option: its name with the dashes, its line in the help, and what it does to the
+// request. An option that ends the program sets kind to PrintText.
+struct ProgramOption {
+    std::string_view name;
+    std::string_view description;
+    void (*apply)(ProgramRequest& request, const ProgramFacts& facts);
+};
+
+// The exit status for a command line the program does not accept, as GNU programs use it.
+inline constexpr int kBadArgumentsStatus = 2;
+
+std::span<const ProgramOption> programOptions();
+
+// Reads the arguments after the program's name from left to right; the first option that ends
+// the program, or the first bad argument, decides.
+ProgramRequest parseProgramOptions(std::span<const std::string_view> arguments,
+                                   const ProgramFacts& facts);
+
+// The help text that --help prints.
+std::string programHelp(const ProgramFacts& facts);
+
+}  // namespace zarnobel

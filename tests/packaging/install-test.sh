@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# make install into a staging folder: every file where it belongs with its mode, the installed
+# program runs and, started in the installed data folder, pages the shipped recipes; then make
+# uninstall leaves the staging folder empty.
+source "$(dirname "$0")/common.sh"
+
+stage="$scratch/stage"
+mkdir "$stage"
+run_make install DESTDIR="$stage"
+prefix="$stage/usr/local"
+
+expect_equal "installed files" "$( (expected_files usr/local; echo usr/local/share/doc/zarnobel/LICENSE) | sort)" \
+    "$(cd "$stage" && find . -type f | sed 's|^\./||' | sort)"
+expect_equal "program mode" "755" "$(stat -c %a "$prefix/bin/zarnobel")"
+expect_equal "file modes" "644" \
+    "$(find "$prefix" -type f ! -name zarnobel -printf '%m\n' | sort -u)"
+expect_equal "folder modes" "755" "$(find "$stage" -mindepth 1 -type d -printf '%m\n' | sort -u)"
+
+version=$("$root/build/zarnobel" --version)
+expect_equal "installed --version" "$version" "$("$prefix/bin/zarnobel" --version)"
+expect_contains "installed --help names the shipped recipes" \
+    "cd /usr/local/share/zarnobel && zarnobel" "$("$prefix/bin/zarnobel" --help)"
+cmp -s "$root/data/recipe.lst" "$prefix/share/zarnobel/recipe.lst" ||
+    fail "the shipped recipes are not the checkout's, byte for byte"
+cmp -s "$root/docs/zarnobel.1" <(zcat "$prefix/share/man/man1/zarnobel.1.gz") ||
+    fail "the installed man page is not docs/zarnobel.1"
+
+for entry in "$prefix"/share/applications/*.desktop; do
+    desktop-file-validate "$entry" || fail "$entry does not validate"
+    expect_equal "$(basename "$entry") starts in the data folder" \
+        "Path=/usr/local/share/zarnobel" "$(grep '^Path=' "$entry")"
+done
+terminal_entry="$prefix/share/applications/zarnobel-terminal.desktop"
+expect_equal "terminal entry" "Exec=zarnobel Terminal=true" \
+    "$(grep -E '^(Exec|Terminal)=' "$terminal_entry" | tr '\n' ' ' | sed 's/ $//')"
+
+# Keys in stream mode: any key past the title, 3 for the recipes, q at the first page break,
+# 6 to end.
+transcript="$scratch/transcript"
+status=0
+(cd "$prefix/share/zarnobel" && printf 'x3q6' | "$prefix/bin/zarnobel" > "$transcript") ||
+    status=$?
+expect_equal "stream session's exit status" 0 "$status"
+pages=$(tr -d '\r' < "$transcript")
+first_recipe_line=$(head -n 1 "$root/data/recipe.lst" | tr -d '\r')
+expect_contains "the recipes' first page" "$first_recipe_line" "$pages"
+expect_contains "the page break prompt" "Press any key to continue or 'Q' to quit:" "$pages"
+expect_contains "the exit screen" "Thank you for using Zarnobel!" "$pages"
+
+run_make uninstall
+expect_equal "left after make uninstall" "" "$(cd "$stage" && find . -mindepth 1)"
+finish

@@ -1,0 +1,108 @@
+// The command line: which argument lists run the session, which print a text and exit 0, and
+// which are refused with status 2; the complaint names the bad argument in a form that cannot
+// reach a terminal as a control sequence, and the help lists every option.
+#include "app/ProgramOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarnobel {
+namespace {
+
+using Kind = ProgramRequest::Kind;
+
+constexpr ProgramFacts kFacts{.version = "4.5.6", .recipesFolder = "/opt/brew/share/zarnobel"};
+constexpr std::string_view kHint = "Try 'zarnobel --help' for more information.\n";
+
+struct ArgumentCase {
+    std::vector<std::string_view> arguments;
+    Kind kind;
+    std::string text;  // the whole text, or for the help its first line
+    int exitStatus;
+};
+
+std::string complaint(std::string_view line) {
+    return "zarnobel: " + std::string(line) + "\n";
+}
+
+TEST(ProgramOptions, EachArgumentListAsksForOneThing) {
+    const std::string unrecognized = complaint("unrecognized option '--bogus'");
+    const ArgumentCase cases[] = {
+        {{}, Kind::RunSession, "", 0},
+        {{"--"}, Kind::RunSession, "", 0},
+        {{"--version"}, Kind::PrintText, "zarnobel 4.5.6\n", 0},
+        {{"--help"}, Kind::PrintText, "Usage: zarnobel [OPTION]\n", 0},
+        {{"--", "--help"}, Kind::RefuseArguments, complaint("extra operand '--help'"), 2},
+        // Left to right, the first option that ends the program decides, as getopt does.
+        {{"--version", "--help"}, Kind::PrintText, "zarnobel 4.5.6\n", 0},
+        {{"--help", "--bogus"}, Kind::PrintText, "Usage: zarnobel [OPTION]\n", 0},
+        {{"--bogus", "--help"}, Kind::RefuseArguments, unrecognized, 2},
+        {{"--bogus"}, Kind::RefuseArguments, unrecognized, 2},
+        {{"-h"}, Kind::RefuseArguments, complaint("unrecognized option '-h'"), 2},
+        {{"-version"}, Kind::RefuseArguments, complaint("unrecognized option '-version'"), 2},
+        {{"--vers"}, Kind::RefuseArguments, complaint("unrecognized option '--vers'"), 2},
+        {{"--window"}, Kind::RefuseArguments, complaint("unrecognized option '--window'"), 2},
+        {{"recipe.lst"}, Kind::RefuseArguments, complaint("extra operand 'recipe.lst'"), 2},
+        {{"-"}, Kind::RefuseArguments, complaint("extra operand '-'"), 2},
+        {{""}, Kind::RefuseArguments, complaint("extra operand ''"), 2},
+        {{"--version=2"},
+         Kind::RefuseArguments,
+         complaint("option '--version' doesn't allow an argument"),
+         2},
+        {{"--help="},
+         Kind::RefuseArguments,
+         complaint("option '--help' doesn't allow an argument"),
+         2},
+        // Control bytes and bytes beyond ASCII are shown, never sent.
+        {{"\x1b[2J\x07\x9b"},
+         Kind::RefuseArguments,
+         complaint("extra operand '\\x1b[2J\\x07\\x9b'"),
+         2},
+        {{"--\x1b]0;title\x07"},
+         Kind::RefuseArguments,
+         complaint("unrecognized option '--\\x1b]0;title\\x07'"),
+         2},
+        {{"back\\slash"}, Kind::RefuseArguments, complaint("extra operand 'back\\x5cslash'"), 2},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const ArgumentCase& argumentCase = cases[index];
+        SCOPED_TRACE("case " + std::to_string(index));
+        const ProgramRequest request = parseProgramOptions(argumentCase.arguments, kFacts);
+        EXPECT_EQ(request.kind, argumentCase.kind);
+        EXPECT_EQ(request.exitStatus, argumentCase.exitStatus);
+        if (argumentCase.kind == Kind::RefuseArguments) {
+            EXPECT_EQ(request.text, argumentCase.text + std::string(kHint));
+        } else {
+            EXPECT_EQ(request.text.substr(0, argumentCase.text.size()), argumentCase.text);
+        }
+    }
+}
+
+TEST(ProgramOptions, HelpListsEveryOptionAndWhereTheShippedRecipesAre) {
+    const std::string help = programHelp(kFacts);
+    ASSERT_FALSE(programOptions().empty());
+    for (const ProgramOption& option : programOptions()) {
+        const std::string row = "  " + std::string(option.name);
+        const std::size_t at = help.find("\n" + row + " ");
+        ASSERT_NE(at, std::string::npos) << option.name;
+        const std::size_t end = help.find('\n', at + 1);
+        EXPECT_NE(help.substr(at, end - at).find(option.description), std::string::npos)
+            << option.name;
+    }
+    EXPECT_NE(help.find("recipe.lst in the working directory"), std::string::npos);
+    EXPECT_NE(help.find("  cd /opt/brew/share/zarnobel && zarnobel\n"), std::string::npos);
+    std::size_t lineStart = 0;
+    while (lineStart < help.size()) {
+        const std::size_t lineEnd = help.find('\n', lineStart);
+        ASSERT_NE(lineEnd, std::string::npos) << "the help ends with a line end";
+        EXPECT_LE(lineEnd - lineStart, 79U) << help.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+    }
+}
+
+}  // namespace
+}  // namespace zarnobel
