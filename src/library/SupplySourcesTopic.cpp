@@ -11,17 +11,17 @@ constexpr BannerTitle sourcesBanner{"Sources for Supplies and Equipment!", 24, 9
 
 // The banner fills rows 1 to 3; the text starts at row 5.
 constexpr auto sourcesLines = std::to_array<Line>({
-    bodyAt(5, 1, "The best place to start looking for supplies and equipment is the classified"),
-    body("section of your telephone directory. Look under wine makers, brewing"),
-    body("supplies, restaurant equipment, janitorial equipment, bottled water"),
-    body("services, glass recycling centers, pet shops, and gourmet or specialty food"),
-    body("shops. Pet shops sell clear tubing that makes a good siphon hose, and"),
-    body("gourmet shops often carry malt and hops."),
+    bodyAt(5, 1, "The best place to start is a local homebrew shop: it sells everything in"),
+    body("these pages, and its staff will gladly answer your questions. Homebrew clubs"),
+    body("welcome new brewers and share their advice. Restaurant supply shops sell"),
+    body("food-grade pails, and hardware stores food-grade vinyl tubing, 5/16 or 3/8"),
+    body("inch inside; aquarium tubing from a pet shop may not be food-grade. Bars and"),
+    body("recycling centers are good places to find used pry-off beer bottles."),
     blank(),
     blank(),
-    body("If you live far from any such shop, you can turn to mail order. The next page"),
-    body("lists a few reputable mail-order companies, all of which will send you their"),
-    body("free catalog on request. Write or call them to get one and compare prices."),
+    body("If you live far from any store, buy online: many homebrew suppliers ship kits"),
+    body("and ingredients anywhere. The next page lists a few of them; call them or"),
+    body("visit their websites to compare prices and ask for a catalog."),
     body("Good luck, and happy brewing!"),
 });
 
