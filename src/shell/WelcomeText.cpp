@@ -6,18 +6,18 @@ namespace zarnobel {
 
 std::array<WelcomeLine, 10> welcomeLines() {
     const std::string greeting = "Welcome to " + std::string(programTitle) + ", written by " +
-                                 std::string(authorName) + " to introduce newcomers";
+                                 std::string(authorName) + " to introduce newcomers to home";
     return {{
         {4, greeting},
-        {5, "to home brewing to the many kinds of equipment and supplies of the hobby:"},
+        {5, "brewing and to the many kinds of equipment and supplies of the hobby:"},
         {6, "malts, hops, yeasts, sugars, fermenters, cappers, hydrometers and more."},
         {7, "Each menu leads to a few pages of plain advice, and the recipes section"},
         {8, "lists tried recipes for your first batches of beer."},
         {10, "Please remember: brewing alcoholic beverages under the age of 21 is illegal."},
-        {11, "A federal law of 1977 allows an adult to brew up to 100 gallons of"},
-        {12, "alcoholic beverage a year for personal use, and a household of two adults"},
-        {13, "up to 200 gallons a year."},
-        {14, "So gather your supplies, sanitize everything, and let us begin to brew!"},
+        {11, "A federal law of 1978, in force since 1979, lets an adult brew up to 100"},
+        {12, "gallons of beer or wine a year, and a household of two or more adults 200,"},
+        {13, "for personal or family use, never for sale. It does not cover distilling."},
+        {14, "Check your state's laws too. Now gather your supplies, and let us brew!"},
     }};
 }
 
