@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "audio/OpenSpeaker.h"
+#include "console/OutputFailure.h"
 
 namespace zarnobel {
 namespace {
@@ -25,7 +26,10 @@ Session::Session(std::unique_ptr<Display> display)
 }
 
 Session::~Session() {
-    finish();
+    try {
+        finish();
+    } catch (const OutputFailure&) {  // the output failed on the way out; main tells it
+    }
 }
 
 int Session::reportFatalError(const FatalErrorRaised& error) {
@@ -48,7 +52,12 @@ void Session::finish() {
     finished_ = true;
     player_.stop();
     clock_.halt();  // no tick step may reach the player after this
-    display_->present();
+    try {
+        display_->present();
+    } catch (const OutputFailure&) {
+        display_->giveBack();
+        throw;
+    }
     display_->giveBack();
 }
 

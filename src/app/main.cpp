@@ -4,13 +4,16 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/MainMenu.h"
 #include "app/ProgramOptions.h"
 #include "app/Session.h"
+#include "app/StandardDescriptors.h"
 #include "console/FatalError.h"
+#include "console/OutputFailure.h"
 #include "console/ProgramEnd.h"
 #include "shell/TitleScreen.h"
 #include "terminal/TerminalDisplay.h"
@@ -35,6 +38,11 @@ int answerWithoutSession(const ProgramRequest& request) {
     return request.exitStatus;
 }
 
+// One line on standard error.
+void tell(std::string_view text) {
+    std::fprintf(stderr, "zarnobel: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
 // Text memory that runs out anywhere without an error of its own is "Out of string space".
 void showScreens(Console& console) {
     try {
@@ -54,9 +62,11 @@ int runSession(Session& session) {
         return end.exitStatus;
     } catch (const FatalErrorRaised& error) {
         return session.reportFatalError(error);
+    } catch (const OutputFailure&) {
+        throw;  // nothing more can be shown; main tells the cause once the terminal is back
     } catch (const std::exception& failure) {
         session.finish();
-        std::fprintf(stderr, "zarnobel: %s\n", failure.what());
+        tell(failure.what());
         return EXIT_FAILURE;
     }
     return 0;
@@ -75,13 +85,29 @@ int main(int argc, char** argv) {
     if (request.kind != ProgramRequest::Kind::RunSession) {
         return answerWithoutSession(request);
     }
+    // Checked before the session opens anything of its own.
+    if (!standardErrorIsOpen()) {
+        return EXIT_FAILURE;  // nowhere to say why
+    }
+    if (const std::string_view closed = closedStandardStream(); !closed.empty()) {
+        tell(std::string(closed) + " is closed");
+        return EXIT_FAILURE;
+    }
     try {
         Session session(openDisplay());
         const int exitStatus = runSession(session);
         session.finish();
         return exitStatus;
+    } catch (const OutputFailure& failure) {  // the session has given the terminal back by now
+        if (!failure.readerGone()) {
+            tell(failure.what());
+        }
+        return EXIT_FAILURE;
+    } catch (const std::bad_alloc&) {
+        tell("cannot start: out of memory");
+        return EXIT_FAILURE;
     } catch (const std::exception& failure) {  // the terminal could not be taken over
-        std::fprintf(stderr, "zarnobel: %s\n", failure.what());
+        tell(failure.what());
         return EXIT_FAILURE;
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <exception>
 #include <optional>
 
 #include "audio/SignalsBlocked.h"
@@ -105,7 +106,12 @@ std::unique_ptr<AlsaSpeaker> AlsaSpeaker::open(const char* device) {
         closeAlsa(pcm);
         return nullptr;
     }
-    return std::unique_ptr<AlsaSpeaker>(new AlsaSpeaker(pcm, *rate));
+    try {
+        return std::unique_ptr<AlsaSpeaker>(new AlsaSpeaker(pcm, *rate));
+    } catch (const std::exception&) {  // no room or no render thread: the silent speaker stands in
+        closeAlsa(pcm);
+        return nullptr;
+    }
 }
 
 AlsaSpeaker::AlsaSpeaker(snd_pcm_t* pcm, std::int64_t sampleRate)

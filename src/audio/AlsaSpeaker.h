@@ -20,7 +20,8 @@ namespace zarnobel {
 class AlsaSpeaker final : public ToneGenerator {
   public:
     // The speaker on the named PCM device ("default" for the user's sound output), or nothing if
-    // it does not open as mono 16-bit playback. ALSA's own diagnostics are silenced first.
+    // it does not open as mono 16-bit playback or its render thread cannot start. ALSA's own
+    // diagnostics are silenced first.
     static std::unique_ptr<AlsaSpeaker> open(const char* device);
     // Renders up to the last change, lets the device play it out, and closes it.
     ~AlsaSpeaker() override;

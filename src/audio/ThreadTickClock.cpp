@@ -1,6 +1,7 @@
 #include "audio/ThreadTickClock.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "audio/SignalsBlocked.h"
 #include "audio/TickEpoch.h"
@@ -8,8 +9,13 @@
 
 namespace zarnobel {
 
-ThreadTickClock::ThreadTickClock()
-    : epoch_(tickEpochNanos()), thread_(threadWithoutSignals([this] { run(); })) {}
+ThreadTickClock::ThreadTickClock() : epoch_(tickEpochNanos()) {
+    try {
+        thread_ = threadWithoutSignals([this] { run(); });
+    } catch (const std::system_error& failure) {
+        throw std::system_error(failure.code(), "cannot start the tick clock");
+    }
+}
 
 ThreadTickClock::~ThreadTickClock() {
     halt();

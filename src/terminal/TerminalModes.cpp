@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace zarnobel {
 namespace {
@@ -182,9 +183,10 @@ TerminalModes::TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTer
     saved.restoreModes = saved.modesFd >= 0 && ::tcgetattr(saved.modesFd, &saved.modes) == 0;
     saved.restoreCursor = outputIsTerminal;
     saved.givenBack = false;
-    if (::pipe2(saved.resizePipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-        install(SIGWINCH, onResize);
+    if (::pipe2(saved.resizePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot make the wake-up pipe");
     }
+    install(SIGWINCH, onResize);
     for (const int signalNumber : endSignals) {
         install(signalNumber, onEndSignal);
     }

@@ -1,0 +1,202 @@
+// The program started with its standard streams closed, pointed at a full device or at a reader
+// that goes away, or with too few resources to start: each ends at once with status 1 and one
+// line on standard error that names the cause, and writes nothing it should not.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace zarnobel::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;  // the sanitizer's own mappings do not fit under a memory limit
+#else
+constexpr bool sanitized = false;
+#endif
+
+std::string contentsOf(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+struct Finished {
+    std::optional<int> exitStatus;  // nothing when it had to be killed at the deadline
+    std::string errors;             // what it wrote on standard error
+    std::string output;             // what it wrote into the standard output file
+    Clock::duration took{};
+};
+
+// Runs the program in a fresh directory: keys from a file, standard output and error into files,
+// and then `adjust` in the child, which closes or replaces descriptors and sets limits.
+class ProgramRun {
+  public:
+    ProgramRun() {
+        std::string pattern = (fs::temp_directory_path() / "zarnobel-streams-XXXXXX").string();
+        directory_ = ::mkdtemp(pattern.data());
+    }
+    ~ProgramRun() { fs::remove_all(directory_); }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    const fs::path& directory() const { return directory_; }
+
+    pid_t start(std::string_view keys, const std::function<void()>& adjust) {
+        std::ofstream(directory_ / "keys", std::ios::binary) << keys;
+        const std::string program = ZARNOBEL_BINARY;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const auto onto = [](const fs::path& path, int flags, int fd) {
+                const int opened = ::open(path.c_str(), flags, 0600);
+                ::dup2(opened, fd);
+                ::close(opened);
+            };
+            onto(directory_ / "keys", O_RDONLY, STDIN_FILENO);
+            onto(directory_ / "output", O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+            onto(directory_ / "errors", O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+            if (::chdir(directory_.c_str()) == 0) {
+                adjust();
+                ::execl(program.c_str(), program.c_str(), nullptr);
+            }
+            ::_exit(127);
+        }
+        started_ = Clock::now();
+        return child;
+    }
+
+    Finished finish(pid_t child, Clock::duration deadline = 20s) {
+        Finished finished;
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (Clock::now() - started_ > deadline) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                return finished;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        finished.took = Clock::now() - started_;
+        finished.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        finished.errors = contentsOf(directory_ / "errors");
+        finished.output = contentsOf(directory_ / "output");
+        return finished;
+    }
+
+  private:
+    fs::path directory_;
+    Clock::time_point started_;
+};
+
+void setLimit(int resource, rlim_t value) {
+    const rlimit limit{value, value};
+    ::setrlimit(resource, &limit);
+}
+
+struct StreamCase {
+    const char* name;
+    std::function<void()> adjust;
+    int exitStatus;
+    std::string errors;
+    bool writesOutput;
+};
+
+// Stderr closed: nothing to say it on, so the line is not looked for.
+const std::string notLookedFor = "(standard error closed)";
+
+TEST(StandardStreams, EachFaultEndsAtOnceWithOneLineAndStatusOne) {
+    const StreamCase cases[] = {
+        {"AllOpen", [] {}, 0, "", true},
+        {"StdinClosed", [] { ::close(STDIN_FILENO); }, 1, "zarnobel: standard input is closed\n",
+         false},
+        {"StdoutClosed", [] { ::close(STDOUT_FILENO); }, 1, "zarnobel: standard output is closed\n",
+         false},
+        {"BothClosed",
+         [] {
+             ::close(STDIN_FILENO);
+             ::close(STDOUT_FILENO);
+         },
+         1, "zarnobel: standard input is closed\n", false},
+        {"StderrClosed", [] { ::close(STDERR_FILENO); }, 1, notLookedFor, false},
+        {"StdoutFull",
+         [] {
+             const int full = ::open("/dev/full", O_WRONLY);
+             ::dup2(full, STDOUT_FILENO);
+         },
+         1, "zarnobel: cannot write to standard output: No space left on device\n", false},
+        {"StdoutReadOnly",
+         [] {
+             const int readOnly = ::open("keys", O_RDONLY);
+             ::dup2(readOnly, STDOUT_FILENO);
+         },
+         1, "zarnobel: cannot write to standard output: Bad file descriptor\n", false},
+        {"FourFilesAllowed", [] { setLimit(RLIMIT_NOFILE, 4); }, 1,
+         "zarnobel: cannot make the wake-up pipe: Too many open files\n", false},
+    };
+    for (const StreamCase& streamCase : cases) {
+        SCOPED_TRACE(streamCase.name);
+        ProgramRun run;
+        const Finished finished = run.finish(run.start("x6", streamCase.adjust));
+        EXPECT_EQ(finished.exitStatus, streamCase.exitStatus);
+        if (streamCase.errors != notLookedFor) {
+            EXPECT_EQ(finished.errors, streamCase.errors);
+        }
+        EXPECT_EQ(!finished.output.empty(), streamCase.writesOutput);
+        EXPECT_LT(finished.took, 10s);
+    }
+}
+
+// A thread stack larger than the address space allowed: the clock thread cannot start.
+TEST(StandardStreams, AClockThatCannotStartIsNamed) {
+    if (sanitized) {
+        GTEST_SKIP() << "a memory limit stops the sanitizer itself";
+    }
+    ProgramRun run;
+    const Finished finished = run.finish(run.start("6", [] {
+        setLimit(RLIMIT_STACK, rlim_t{2} << 30);
+        setLimit(RLIMIT_AS, rlim_t{1} << 30);
+    }));
+    EXPECT_EQ(finished.exitStatus, 1);
+    EXPECT_EQ(finished.errors,
+              "zarnobel: cannot start the tick clock: Resource temporarily unavailable\n");
+}
+
+// A reader that has gone away ends the program quietly, long before the rejected keys' tunes
+// would have ended (forty of them, 14 s).
+TEST(StandardStreams, AReaderThatGoesAwayEndsItQuietly) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    ProgramRun run;
+    const pid_t child =
+        run.start("x" + std::string(40, 'a'), [&] { ::dup2(pipeEnds[1], STDOUT_FILENO); });
+    ::close(pipeEnds[1]);
+    char bytes[10];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t count = ::read(pipeEnds[0], bytes + got, sizeof bytes - got);
+        ASSERT_GT(count, 0);
+        got += static_cast<std::size_t>(count);
+    }
+    ::close(pipeEnds[0]);
+    const Finished finished = run.finish(child);
+    EXPECT_EQ(finished.exitStatus, 1);
+    EXPECT_EQ(finished.errors, "");
+    EXPECT_LT(finished.took, 5s);
+}
+
+}  // namespace
+}  // namespace zarnobel::e2e
