@@ -1,6 +1,7 @@
-// Keeps every signal from helper threads: threads started while a SignalsBlocked lives inherit
-// its mask, so the signals the program handles (the ends, the resize) are always taken by the
-// main thread, which keeps the terminal's state whole.
+// Keeps every signal but the faults from helper threads: threads started while a SignalsBlocked
+// lives inherit its mask, so the signals the program handles (the ends, the resize) are always
+// taken by the main thread, which keeps the terminal's state whole. A fault is taken by the
+// thread that caused it, whose handler still gives the terminal back.
 #pragma once
 
 #include <pthread.h>
@@ -9,14 +10,19 @@
 #include <thread>
 #include <utility>
 
+#include "console/EndSignals.h"
+
 namespace zarnobel {
 
 class SignalsBlocked {
   public:
     SignalsBlocked() {
-        sigset_t all;
-        sigfillset(&all);
-        ::pthread_sigmask(SIG_SETMASK, &all, &previous_);
+        sigset_t allButFaults;
+        sigfillset(&allButFaults);
+        for (const int fault : faultSignals) {
+            sigdelset(&allButFaults, fault);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &allButFaults, &previous_);
     }
     ~SignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
     SignalsBlocked(const SignalsBlocked&) = delete;

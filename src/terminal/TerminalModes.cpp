@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "EndSignals.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -28,9 +30,6 @@ struct SavedTerminal {
 };
 SavedTerminal saved;
 
-constexpr std::array endSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-// A crash still gives the terminal back, then ends as the signal would have ended it.
-constexpr std::array crashSignals{SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr char showCursor[] = "\x1b[0m\x1b[?25h";
 constexpr char hideCursor[] = "\x1b[?25l";
 
@@ -98,14 +97,17 @@ void requestRepaint() {
     [[maybe_unused]] const ssize_t ignored = ::write(saved.resizePipe[1], &byte, 1);
 }
 
+// Every signal that would end the program gives the terminal back first, then ends it as it
+// would have: the handler was reset to the default action on entry, and the signal raised again
+// takes effect once it is no longer held off.
 void onEndSignal(int signalNumber) {
     restoreTerminal();
-    ::_exit(128 + signalNumber);
-}
-
-void onCrashSignal(int signalNumber) {
-    restoreTerminal();
-    ::raise(signalNumber);  // installed to reset to the default action, and not blocked here
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, signalNumber);
+    ::raise(signalNumber);
+    ::pthread_sigmask(SIG_UNBLOCK, &own, nullptr);
+    ::_exit(128 + signalNumber);  // not reached
 }
 
 void setAction(int signalNumber, void (*handler)(int), int flags, struct sigaction* previous);
@@ -139,15 +141,19 @@ void onResize(int) {
     errno = savedErrno;
 }
 
-// Every handler runs with the end and stop signals held off, so that none interrupts another.
+// The signals from outside that end or stop the program.
+sigset_t heldOffSignals() {
+    sigset_t set = outsideEndSignalSet();
+    sigaddset(&set, SIGTSTP);
+    return set;
+}
+
+// Every handler runs with the end and stop signals from outside held off, so that none
+// interrupts another.
 void setAction(int signalNumber, void (*handler)(int), int flags, struct sigaction* previous) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    for (const int blocked : endSignals) {
-        sigaddset(&action.sa_mask, blocked);
-    }
-    sigaddset(&action.sa_mask, SIGTSTP);
+    action.sa_mask = heldOffSignals();
     action.sa_flags = flags;
     ::sigaction(signalNumber, &action, previous);
 }
@@ -156,15 +162,37 @@ void install(int signalNumber, void (*handler)(int)) {
     setAction(signalNumber, handler, SA_RESTART, nullptr);
 }
 
+// A signal ignored when the program starts (nohup's SIGHUP, a background job's SIGINT) ends
+// nothing, so it stays ignored.
+void installEndHandler(int signalNumber, int flags) {
+    struct sigaction found {};
+    if (::sigaction(signalNumber, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) {
+        return;
+    }
+    setAction(signalNumber, onEndSignal, flags | SA_RESETHAND, nullptr);
+}
+
+// The faults' handler runs on a stack of its own, so that a stack overflow still gives the
+// terminal back.
+void installEndHandlers() {
+    static std::array<char, 64 * 1024> faultStack;
+    const stack_t stack{.ss_sp = faultStack.data(), .ss_flags = 0, .ss_size = faultStack.size()};
+    const bool ownStack = ::sigaltstack(&stack, nullptr) == 0;
+    for (const int signalNumber : faultSignals) {
+        installEndHandler(signalNumber, SA_NODEFER | (ownStack ? SA_ONSTACK : 0));
+    }
+    const sigset_t outside = outsideEndSignalSet();
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        if (sigismember(&outside, signalNumber) == 1) {
+            installEndHandler(signalNumber, 0);
+        }
+    }
+}
+
 class BlockedEndSignals {
   public:
     BlockedEndSignals() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int signalNumber : endSignals) {
-            sigaddset(&set, signalNumber);
-        }
-        sigaddset(&set, SIGTSTP);
+        const sigset_t set = heldOffSignals();
         ::sigprocmask(SIG_BLOCK, &set, &previous_);
     }
     ~BlockedEndSignals() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
@@ -187,12 +215,7 @@ TerminalModes::TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTer
         throw std::system_error(errno, std::generic_category(), "cannot make the wake-up pipe");
     }
     install(SIGWINCH, onResize);
-    for (const int signalNumber : endSignals) {
-        install(signalNumber, onEndSignal);
-    }
-    for (const int signalNumber : crashSignals) {
-        setAction(signalNumber, onCrashSignal, SA_RESETHAND | SA_NODEFER, nullptr);
-    }
+    installEndHandlers();
     install(SIGTSTP, onStopSignal);
     ::signal(SIGPIPE, SIG_IGN);
     takeTerminalOver();

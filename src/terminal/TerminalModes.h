@@ -1,7 +1,8 @@
 // Takes the terminal over at start (raw keys, cursor hidden) and gives it back exactly as found
-// at every end, including SIGTERM, SIGHUP, SIGINT and SIGQUIT sent from outside and a crash.
-// A stop from outside gives it back until the program continues. SIGWINCH, and the return
-// from a stop, become a readable byte on a pipe, so that a key wait wakes up to repaint.
+// at every end, including every signal that ends the program, from outside or a crash, which
+// then ends it as it would have. A stop from outside gives it back until the program continues.
+// SIGWINCH, and the return from a stop, become a readable byte on a pipe, so that a key wait wakes
+// up to repaint.
 #pragma once
 
 #include <string_view>

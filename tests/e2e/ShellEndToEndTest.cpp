@@ -6,8 +6,10 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TerminalHarness.h"
 
@@ -115,17 +117,58 @@ TEST_F(ShellEndToEnd, BellCharacterRingsOnceAfterTheTune) {
     expectGivenBack(0);
 }
 
-class EndSignal : public ShellEndToEnd, public testing::WithParamInterface<int> {};
+// Every signal whose default action ends the program, sent from outside while a prompt waits
+// and while a tune plays: the terminal is given back, and the program ends as the signal ends it.
+enum class Moment { atAPrompt, duringATune };
 
-TEST_P(EndSignal, GivesTheTerminalBackAndLeavesTheScreen) {
+struct SignalCase {
+    int signalNumber;
+    Moment moment;
+};
+
+void PrintTo(const SignalCase& signalCase, std::ostream* out) {
+    *out << "signal " << signalCase.signalNumber;
+}
+
+class EndSignal : public ShellEndToEnd, public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(EndSignal, GivesTheTerminalBackAndEndsAsTheSignalWould) {
+    const auto [signalNumber, moment] = GetParam();
     startAtMainMenu();
-    harness.signal(GetParam());
-    expectGivenBack(128 + GetParam());
+    if (moment == Moment::duringATune) {
+        harness.send("9");  // the error tune, 345 ms
+        harness.readFor(std::chrono::milliseconds(60));
+    } else {
+        harness.readFor(std::chrono::milliseconds(1000));  // the menu tune has ended
+    }
+    harness.signal(signalNumber);
+    expectGivenBack(128 + signalNumber);
+    EXPECT_EQ(harness.endSignal(), signalNumber);
     EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu");
 }
 
-INSTANTIATE_TEST_SUITE_P(FromOutside, EndSignal, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
-                         [](const auto& signalCase) { return std::to_string(signalCase.param); });
+std::vector<SignalCase> endSignalCases() {
+    std::vector<SignalCase> cases;
+    for (const int signalNumber :
+         {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGSEGV,   SIGABRT,  SIGBUS,    SIGFPE,
+          SIGILL,  SIGTRAP, SIGSYS, SIGUSR1, SIGUSR2,   SIGALRM,  SIGVTALRM, SIGPROF,
+          SIGXCPU, SIGXFSZ, SIGIO,  SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
+        for (const Moment moment : {Moment::atAPrompt, Moment::duringATune}) {
+            cases.push_back({signalNumber, moment});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FromOutside, EndSignal, testing::ValuesIn(endSignalCases()),
+                         [](const auto& signalCase) {
+                             const SignalCase& param = signalCase.param;
+                             const char* name = sigabbrev_np(param.signalNumber);
+                             return (name != nullptr ? std::string(name) : "RT") +
+                                    std::to_string(param.signalNumber) +
+                                    (param.moment == Moment::atAPrompt ? "AtAPrompt"
+                                                                       : "DuringATune");
+                         });
 
 TEST_F(ShellEndToEnd, LargeTerminalFramesTheGridInTheBorderColour) {
     LaunchOptions options;

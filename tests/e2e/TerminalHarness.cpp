@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -311,6 +312,8 @@ void TerminalHarness::launch(const LaunchOptions& options) {
         for (int number = 1; number < NSIG; ++number) {
             ::signal(number, SIG_DFL);
         }
+        const rlimit noCoreFiles{0, 0};  // the signals that end it may not leave core files
+        ::setrlimit(RLIMIT_CORE, &noCoreFiles);
         if (options.obeyFileModes) {
             // Root's capabilities after execve are its bounding set; without CAP_SETPCAP (as a
             // user without these capabilities anyway) the calls fail harmlessly.
@@ -498,6 +501,9 @@ bool TerminalHarness::reapChild(int waitOptions) {
         return false;
     }
     exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (WIFSIGNALED(status)) {
+        endSignal_ = WTERMSIG(status);
+    }
     readToTheEnd();
     return true;
 }

@@ -113,6 +113,8 @@ class TerminalHarness {
     void readFor(std::chrono::milliseconds duration);
     // The exit status (or 128 + the signal), after reading all output; nullopt on timeout.
     std::optional<int> waitExit(std::chrono::milliseconds timeout = kDefaultTimeout);
+    // The signal that ended the program, after waitExit; nothing when it exited by itself.
+    std::optional<int> endSignal() const { return endSignal_; }
     bool isRunning();
 
     // Cells in the program's grid coordinates, 1-based from the grid origin, so that row 0 is
@@ -166,6 +168,7 @@ class TerminalHarness {
     int inputPipe_ = -1;    // the write end of the program's standard input, when a pipe
     pid_t child_ = -1;
     std::optional<int> exitStatus_;
+    std::optional<int> endSignal_;
     bool outputComplete_ = false;
     termios settingsAtStart_{};
     bool cursorVisible_ = true;
