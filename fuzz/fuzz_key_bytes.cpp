@@ -4,6 +4,7 @@
 // keys differently.
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -64,19 +65,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* terminalType = terminalTypes[data[0] % terminalTypes.size()];
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    zarnobel::KeyDecoder decoder = zarnobel::KeyDecoder::forTerminalType(terminalType);
+    // Time stands still until everything has been taken, then runs past every wait, so that a
+    // key cut short at the end is given up too.
+    zarnobel::KeyDecoder::Clock::time_point now{};
+    zarnobel::KeyDecoder decoder =
+        zarnobel::KeyDecoder::forTerminalType(terminalType, [&now] { return now; });
     decoder.push(bytes);
     std::string typed;
     std::size_t keys = 0;
-    while (const auto text = decoder.takeKey()) {
-        check(++keys <= bytes.size());
-        if (text->size() == 2) {
-            check((*text)[0] == '\0' && extended.test(static_cast<unsigned char>((*text)[1])));
-        } else {
-            check(text->size() <= 1);
+    for (int round = 0; round < 2; ++round) {
+        while (const auto text = decoder.takeKey()) {
+            check(++keys <= bytes.size());
+            if (text->size() == 2) {
+                check((*text)[0] == '\0' && extended.test(static_cast<unsigned char>((*text)[1])));
+            } else {
+                check(text->size() <= 1);
+            }
+            typed += *text;
         }
-        typed += *text;
+        now += std::chrono::hours(1);
     }
+    check(!decoder.msUntilForce().has_value());
     if (printableAscii(bytes)) {
         check(typed == bytes);
     }

@@ -1,14 +1,21 @@
-// Keeps from libtermkey the input it cannot take. Some CSI sequences make libtermkey 0.22 read
-// outside its tables, or hand over a key of garbage: one with an intermediate byte (0x20 to
-// 0x2F), such as ESC [ & F; one with a private marker ("<", "=", ">", "?"), such as ESC [ ? S;
-// and one with a number too long for it, such as ESC [ followed by nineteen 9s and "u", even
-// with other bytes strewn among the digits. No terminal sends any of these for a key; a paste, a
-// stray reply or a mouse report can. A key's sequence holds only numbers of a few digits, their
-// separators ";" and ":", and its final byte (0x40 to 0x7E); with the finals "u" and "~" it starts
-// with a number, which libtermkey reads even where there is none. Any other sequence is ended at
-// its first other byte with the final byte "z", which libtermkey reads as an unknown sequence (a
-// key that gives no text), and its remaining bytes, up to and including its own final byte, are
-// dropped.
+// Keeps from libtermkey the input it cannot take, and holds the bytes of a key's sequence
+// together until its end. Some CSI sequences make libtermkey 0.22 read outside its tables, or
+// hand over a key of garbage: one with an intermediate byte (0x20 to 0x2F), such as ESC [ & F;
+// one with a private marker ("<", "=", ">", "?"), such as ESC [ ? S; and one with a number too
+// long for it, such as ESC [ followed by nineteen 9s and "u", even with other bytes strewn among
+// the digits. No terminal sends any of these for a key; a paste, a stray reply or a mouse report
+// can. A key's sequence holds only numbers of a few digits, their separators ";" and ":", and its
+// final byte (0x40 to 0x7E); with the finals "u" and "~" it starts with a number, which
+// libtermkey reads even where there is none. Any other sequence is ended at its first other byte
+// with the final byte "z", which libtermkey reads as an unknown sequence (a key that gives no
+// text), and its remaining bytes, up to and including its own final byte, are dropped; an
+// "ESC [" or "ESC O" among them begins a new sequence.
+//
+// libtermkey also hands the bytes of some sequences on as typed characters: an SS3 sequence
+// (ESC O) with a final it does not know, and the Linux console's function keys (ESC [ [ A to E)
+// when the rest comes late. The guard holds back the "O", and the second "[", until the byte
+// after it shows what the sequence is; a sequence libtermkey would misread becomes the unknown
+// CSI sequence instead.
 #pragma once
 
 #include <string>
@@ -21,21 +28,44 @@ class CsiGuard {
     // The bytes to hand to libtermkey for the next bytes that arrived; sequences may be split
     // between calls.
     std::string filter(std::string_view bytes);
-    // After libtermkey gave up waiting for the rest of a sequence: what follows starts afresh.
+    // True while the bytes so far begin a sequence (ESC [, ESC O, or their one-byte forms) whose
+    // final byte has not come, or while the rest of a dropped sequence is being dropped.
+    bool insideSequence() const;
+    // Gives up on the sequence begun: the bytes that end it, for libtermkey, as a key that names
+    // none, and nothing of it is held any longer.
+    std::string abandon();
+    // After libtermkey gave up waiting for the rest of a key: what follows starts afresh.
     void reset();
 
   private:
-    enum class State { ground, escape, sequence, dropping };
+    enum class State {
+        ground,
+        escape,
+        ss3,
+        sequence,
+        linuxFunction,
+        mouse,
+        dropping,
+        droppingEscape,  // an ESC among the bytes dropped: a new sequence, if "[" or "O" follows
+    };
 
     void takeInGround(unsigned char byte, std::string& out);
+    void takeInEscape(unsigned char byte, std::string& out);
+    void takeInSs3(unsigned char byte, std::string& out);
     void enterSequence();
     void takeInSequence(unsigned char byte, std::string& out);
+    void takeInLinuxFunction(unsigned char byte, std::string& out);
+    void takeInMouse(unsigned char byte, std::string& out);
+    void dropFrom(unsigned char byte);
+    void takeInDropping(unsigned char byte);
+    void takeInDroppingEscape(unsigned char byte, std::string& out);
 
     State state_ = State::ground;
     int utf8Continuations_ = 0;  // bytes still to come of a UTF-8 character
     int bytesInSequence_ = 0;
     int digitsInARow_ = 0;  // of the sequence's current number
     bool startsWithNumber_ = false;
+    int mouseBytesLeft_ = 0;
 };
 
 }  // namespace zarnobel

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "console/KeyText.h"
 
@@ -62,21 +63,26 @@ std::string typeOrNone(const char* terminalType) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(const std::string& terminalType, int fd)
+KeyDecoder::KeyDecoder(const std::string& terminalType, int fd, Now now)
     : termKey_(newTermKey(terminalType.c_str())),
       numbering_(functionKeyNumberingFor(terminalType)),
-      fd_(fd) {}
+      fd_(fd),
+      now_(std::move(now)) {}
 
 KeyDecoder KeyDecoder::forTerminal(int fd) {
-    return KeyDecoder(typeOrNone(std::getenv("TERM")), fd);
+    return KeyDecoder(typeOrNone(std::getenv("TERM")), fd, Clock::now);
 }
 
-KeyDecoder KeyDecoder::forTerminalType(const char* terminalType) {
-    return KeyDecoder(typeOrNone(terminalType), -1);
+KeyDecoder KeyDecoder::forTerminalType(const char* terminalType, Now now) {
+    return KeyDecoder(typeOrNone(terminalType), -1, std::move(now));
 }
 
 void KeyDecoder::push(std::string_view arrived) {
-    const std::string bytes = guard_.filter(arrived);
+    lastArrival_ = now_();
+    pushToTermKey(guard_.filter(arrived));
+}
+
+void KeyDecoder::pushToTermKey(std::string_view bytes) {
     TermKey* termKey = termKey_.get();
     const std::size_t room = termkey_get_buffer_remaining(termKey);
     if (room < bytes.size()) {
@@ -105,12 +111,10 @@ bool KeyDecoder::readAvailable() {
 std::optional<std::string> KeyDecoder::takeKey() {
     TermKeyKey key{};
     TermKeyResult result = termkey_getkey(termKey_.get(), &key);
-    if (result == TERMKEY_RES_AGAIN) {
-        result = forceWhenDue(key);
+    if (awaitsRest(result)) {
+        result = giveUpWhenDue(result, key);
     }
-    if (result != TERMKEY_RES_AGAIN) {
-        incompleteSince_.reset();
-    }
+    awaitingRest_ = awaitsRest(result);
     if (result != TERMKEY_RES_KEY) {
         return std::nullopt;
     }
@@ -118,30 +122,42 @@ std::optional<std::string> KeyDecoder::takeKey() {
     return press ? keyTextFor(*press) : std::string();
 }
 
-// A pending key that may be the start of a longer one comes out by itself once the rest has had
-// the wait time to arrive, or at once when no more input can come.
-TermKeyResult KeyDecoder::forceWhenDue(TermKeyKey& key) {
-    const Clock::time_point now = Clock::now();
-    if (!incompleteSince_) {
-        incompleteSince_ = now;
+// Nothing complete: libtermkey holds the start of a key, or the guard the start of a sequence.
+bool KeyDecoder::awaitsRest(TermKeyResult result) const {
+    return result == TERMKEY_RES_AGAIN || (result == TERMKEY_RES_NONE && guard_.insideSequence());
+}
+
+// Once the rest of a key has had its time to come since the latest byte, or at once when no more
+// input can come: a sequence begun ends as a key that names none, and anything else pending (a
+// lone Escape, a character cut short) comes out as the key it is by itself.
+TermKeyResult KeyDecoder::giveUpWhenDue(TermKeyResult result, TermKeyKey& key) {
+    if (!ended_ && now_() - lastArrival_ < waitTime()) {
+        return result;
     }
-    if (ended_ || now - *incompleteSince_ >= waitTime()) {
-        guard_.reset();
-        return termkey_getkey_force(termKey_.get(), &key);
+    if (guard_.insideSequence()) {
+        pushToTermKey(guard_.abandon());
+        result = termkey_getkey(termKey_.get(), &key);
+        if (result != TERMKEY_RES_AGAIN) {
+            return result;
+        }
     }
-    return TERMKEY_RES_AGAIN;
+    guard_.reset();
+    return termkey_getkey_force(termKey_.get(), &key);
 }
 
 std::optional<int> KeyDecoder::msUntilForce() const {
-    if (!incompleteSince_) {
+    if (!awaitingRest_) {
         return std::nullopt;
     }
-    const Clock::duration left = *incompleteSince_ + waitTime() - Clock::now();
+    const Clock::duration left = lastArrival_ + waitTime() - now_();
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     return ms > 0 ? static_cast<int>(ms) : 0;
 }
 
 KeyDecoder::Clock::duration KeyDecoder::waitTime() const {
+    if (guard_.insideSequence()) {
+        return sequenceWait;
+    }
     return std::chrono::milliseconds(termkey_get_waittime(termKey_.get()));
 }
 

@@ -5,6 +5,7 @@
 #include <termkey.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,11 +18,20 @@ namespace zarnobel {
 
 class KeyDecoder {
   public:
+    using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
+
+    // How long the rest of a sequence may take to come once "ESC [" or "ESC O" has come, counted
+    // from the latest byte: a slow link splits keys by far more than the short wait for the rest
+    // of a lone Escape (libtermkey's, 50 ms).
+    static constexpr std::chrono::milliseconds sequenceWait{1000};
+
     // Reads the terminal on fd, of the type that TERM names. It never changes the terminal's
     // modes and writes nothing to it; the terminal display owns both.
     static KeyDecoder forTerminal(int fd);
-    // Decodes only the bytes pushed in, as a terminal of the given type (a TERM name) sends them.
-    static KeyDecoder forTerminalType(const char* terminalType);
+    // Decodes only the bytes pushed in, as a terminal of the given type (a TERM name) sends them;
+    // the waits for the rest of a key are timed by `now`.
+    static KeyDecoder forTerminalType(const char* terminalType, Now now = Clock::now);
 
     // Adds bytes as if they had been read from the terminal.
     void push(std::string_view bytes);
@@ -30,30 +40,34 @@ class KeyDecoder {
     bool readAvailable();
 
     // The oldest pending key's text ("" for a key that gives none), or nothing when no complete
-    // key is pending. An ESC that may begin a sequence stays pending until msUntilForce has run
-    // out; the call after that gives it as the key it is by itself.
+    // key is pending. An ESC that may begin a key stays pending until msUntilForce has run out;
+    // the call after that gives it as the key it is by itself. A sequence whose rest does not
+    // come in time gives a key without a text: its bytes never count as typed characters.
     std::optional<std::string> takeKey();
-    // After takeKey gave nothing: milliseconds to wait for the rest of a sequence before calling
+    // After takeKey gave nothing: milliseconds to wait for the rest of a key before calling
     // takeKey again, 0 when it is due. Nothing when no key waits to be completed.
     std::optional<int> msUntilForce() const;
 
   private:
-    using Clock = std::chrono::steady_clock;
     struct Destroy {
         void operator()(TermKey* termKey) const { termkey_destroy(termKey); }
     };
 
-    KeyDecoder(const std::string& terminalType, int fd);
+    KeyDecoder(const std::string& terminalType, int fd, Now now);
 
-    TermKeyResult forceWhenDue(TermKeyKey& key);
+    void pushToTermKey(std::string_view bytes);
+    bool awaitsRest(TermKeyResult result) const;
+    TermKeyResult giveUpWhenDue(TermKeyResult result, TermKeyKey& key);
     Clock::duration waitTime() const;
 
     std::unique_ptr<TermKey, Destroy> termKey_;
     CsiGuard guard_;
     FunctionKeyNumbering numbering_;
     int fd_;
+    Now now_;
     bool ended_ = false;
-    std::optional<Clock::time_point> incompleteSince_;
+    bool awaitingRest_ = false;  // the last takeKey found the start of a key, and no more
+    Clock::time_point lastArrival_{};
 };
 
 }  // namespace zarnobel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "TerminalHarness.h"
+#include "WavAnalysis.h"
 
 namespace zarnobel::e2e {
 namespace {
@@ -84,6 +86,66 @@ TEST_F(ShellEndToEnd, MainMenuRejectsKeysWithoutChangingTheScreen) {
     EXPECT_TRUE(harness.isRunning()) << "Ctrl-C is an ordinary key";
     EXPECT_EQ(harness.screenText(), menu);
     EXPECT_EQ(harness.bytesReceived(), bytes) << "rejected keys and polling write nothing";
+}
+
+// Counts the error tunes in a recording: its F (174.6 Hz) sounds in no other tune.
+int errorTunesIn(const std::string& wavPath) {
+    const auto recording = wav::readWav(wavPath);
+    if (!recording) {
+        return -1;
+    }
+    constexpr double errorTuneF = 174.614;
+    int count = 0;
+    for (const wav::Segment& segment : wav::segments(*recording)) {
+        count += segment.tone && std::abs(segment.frequency - errorTuneF) < errorTuneF / 100;
+    }
+    return count;
+}
+
+// A slow link splits the sequences of keys. At the main menu each split key is still the key it
+// is, rejected with the error tune, and no byte of it acts as a choice ("6" would quit, "1" open
+// the supplies, "2" the equipment). A sequence cut short gives no key at all, and the choice
+// typed after it, "6", is read afresh.
+TEST_F(ShellEndToEnd, KeysSplitByASlowLinkAreTheKeysTheyAre) {
+    const std::string wavPath = (harness.homeDirectory() / "OUT.wav").string();
+    harness.writeHomeFile(".asoundrc", "pcm.!default { type file; slave.pcm \"null\"; file \"" +
+                                           wavPath + "\"; format \"wav\" }\n");
+    startAtMainMenu();
+    harness.readFor(std::chrono::milliseconds(1000));  // the menu tune ends
+    const std::string menu = harness.screenText();
+    const std::vector<std::vector<std::string>> rejectedKeys = {
+        {"\x1b[6", "~"},         // PgDn
+        {"\x1b[", "6", "~"},     // PgDn, cut twice
+        {"\x1b[1", "A"},         // Up
+        {"\x1b[1;5", "C"},       // Ctrl-Right
+        {"\x1bO", "P"},          // F1
+        {"\x1b[2", "4", ";2~"},  // Shift-F12
+    };
+    const std::vector<std::vector<std::string>> keysWithoutText = {
+        {"\x1b[2", "x"},  // an unknown sequence
+        {"\x1bO", "1"},   // an SS3 sequence no terminal sends
+    };
+    const auto sendSlowly = [&](const std::vector<std::string>& parts) {
+        for (const std::string& part : parts) {
+            harness.send(part);
+            harness.readFor(std::chrono::milliseconds(150));
+        }
+        harness.readFor(std::chrono::milliseconds(400));  // the error tune, if any
+    };
+    for (const auto& parts : rejectedKeys) {
+        sendSlowly(parts);
+    }
+    for (const auto& parts : keysWithoutText) {
+        sendSlowly(parts);
+    }
+    harness.send("\x1b[3");  // and nothing more
+    harness.readFor(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(harness.isRunning());
+    EXPECT_EQ(harness.screenText(), menu);
+    harness.send("6");
+    expectGivenBack(0);
+    EXPECT_EQ(harness.textAt(2, 18, 29), "Thank you for using Zarnobel!");
+    EXPECT_EQ(errorTunesIn(wavPath), static_cast<int>(rejectedKeys.size()));
 }
 
 TEST_F(ShellEndToEnd, ChoiceSixShowsTheExitScreenAndGivesTheTerminalBack) {

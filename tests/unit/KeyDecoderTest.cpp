@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -269,6 +270,16 @@ TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
         {"OtherBytesAmongDigits",
          {"\x9b" + std::string(9, '8') + "\xdd" + std::string(12, '8') + "uq"},
          {"", typed('q')}},
+        // SS3 finals libtermkey does not know, which it would hand on as typed characters.
+        {"UnknownSs3Final", {"\x1bOz", "q"}, {"", typed('q')}},
+        {"Ss3WithModifiers", {"\x1bO2P", "q"}, {"", typed('q')}},
+        {"EightBitSs3", {"\x8fP", "q"}, {extended(59), typed('q')}},
+        {"LinuxFunctionKeyAnywhere", {"\x1b[[E", "q"}, {extended(63), typed('q')}},
+        {"LinuxFunctionKeySplit", {"\x1b[[", "A"}, {extended(59)}},
+        {"LinuxFunctionUnknown", {"\x1b[[Zq"}, {"", typed('q')}},
+        {"MouseReportSplit", {"\x1b[M", " !", "!q"}, {"", typed('q')}},
+        {"KeyAfterADroppedSequence", {"\x1bO1", "\x1b[3~"}, {"", extended(83)}},
+        {"KeyInsideADroppedSequence", {"\x1b[?1", "\x1bOP"}, {"", extended(59)}},
     };
     for (const GuardCase& guardCase : cases) {
         for (const TerminalType& type : kTerminalTypes) {
@@ -280,6 +291,146 @@ TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
             EXPECT_EQ(keysFrom(decoder), guardCase.keys);
         }
     }
+}
+
+// A clock the test moves by hand, so that waits take no time.
+struct HandClock {
+    KeyDecoder::Clock::time_point now{};
+    KeyDecoder::Now reader() {
+        return [this] { return now; };
+    }
+};
+
+// Every key the decoder gives while `pause` passes on the hand clock, polled as the program polls
+// it: again whenever the decoder's wait runs out, and every 10 ms.
+std::vector<std::string> keysDuring(KeyDecoder& decoder, HandClock& clock,
+                                    std::chrono::milliseconds pause) {
+    using std::chrono::milliseconds;
+    std::vector<std::string> keys;
+    const auto end = clock.now + pause;
+    for (;;) {
+        while (auto key = decoder.takeKey()) {
+            keys.push_back(*key);
+        }
+        if (clock.now >= end) {
+            return keys;
+        }
+        const auto wait = milliseconds(std::max(1, decoder.msUntilForce().value_or(10)));
+        clock.now = std::min(end, clock.now + std::min(wait, milliseconds(10)));
+    }
+}
+
+constexpr auto slowLinkPause = std::chrono::milliseconds(150);
+constexpr auto longPause = std::chrono::seconds(10);
+
+// The keys for the bytes pushed part by part, with a slow link's pause after each part.
+std::vector<std::string> keysForParts(const char* terminalType,
+                                      const std::vector<std::string>& parts) {
+    HandClock clock;
+    KeyDecoder decoder = KeyDecoder::forTerminalType(terminalType, clock.reader());
+    std::vector<std::string> keys;
+    for (const std::string& part : parts) {
+        decoder.push(part);
+        const auto arrived = keysDuring(decoder, clock, slowLinkPause);
+        keys.insert(keys.end(), arrived.begin(), arrived.end());
+    }
+    const auto rest = keysDuring(decoder, clock, longPause);
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    return keys;
+}
+
+bool beginsSequence(std::string_view bytes) {
+    return bytes.size() > 2 && bytes[0] == '\x1b' && (bytes[1] == '[' || bytes[1] == 'O');
+}
+
+// A slow link splits a key's sequence anywhere after its "ESC [" or "ESC O". With a pause of
+// 150 ms at any one byte boundary, or at every one, each key of the table comes out as unsplit.
+// (A pause right after the ESC is the lone Escape's: that ESC is the Escape key.)
+TEST(KeyDecoder, SequencesSplitBySlowLinkGiveTheSameKeys) {
+    for (const KeyCase& keyCase : kKeyCases) {
+        const std::string& bytes = keyCase.bytes;
+        if (!beginsSequence(bytes)) {
+            continue;
+        }
+        for (const TerminalType& type : kTerminalTypes) {
+            if ((keyCase.terminals & type.terminal) == 0) {
+                continue;
+            }
+            std::vector<std::string> everyByte = {bytes.substr(0, 2)};
+            for (std::size_t cut = 2; cut < bytes.size(); ++cut) {
+                SCOPED_TRACE(std::string(keyCase.name) + " on " + type.name + ", cut after " +
+                             std::to_string(cut) + " bytes");
+                EXPECT_EQ(keysForParts(type.name, {bytes.substr(0, cut), bytes.substr(cut)}),
+                          keyCase.keys);
+                everyByte.push_back(bytes.substr(cut, 1));
+            }
+            SCOPED_TRACE(std::string(keyCase.name) + " on " + type.name + ", cut everywhere");
+            EXPECT_EQ(keysForParts(type.name, everyByte), keyCase.keys);
+        }
+    }
+}
+
+struct CutShortCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> keys;  // as the wait runs out
+};
+
+// A sequence whose rest never comes gives no key once the long wait has run out, and none of its
+// bytes acts as a typed character; the next key typed is read afresh. A lone Escape keeps its
+// short wait.
+TEST(KeyDecoder, SequenceCutShortGivesNoKeyAfterTheLongWait) {
+    const CutShortCase cases[] = {
+        {"LoneEscape", "\x1b", {typed(27)}},
+        {"CsiAlone", "\x1b[", {""}},
+        {"CsiWithANumber", "\x1b[6", {""}},
+        {"CsiWithParameters", "\x1b[1;5", {""}},
+        {"Ss3Alone", "\x1bO", {""}},
+        {"LinuxFunctionPrefix", "\x1b[[", {""}},
+        {"MouseReportPart", "\x1b[M!", {""}},
+        {"EightBitCsi",
+         "\x9b"
+         "2",
+         {""}},
+        {"EightBitSs3", "\x8f", {""}},
+        {"DroppedSequenceWithoutItsFinal", "\x1b[?1", {""}},
+        {"AfterAKey", "q\x1b[2", {typed('q'), ""}},
+    };
+    for (const CutShortCase& cutShort : cases) {
+        SCOPED_TRACE(cutShort.name);
+        HandClock clock;
+        KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color", clock.reader());
+        decoder.push(cutShort.bytes);
+        const bool loneEscape = cutShort.bytes == "\x1b";
+        const auto shortWait = std::chrono::milliseconds(60);
+        const auto withinShortWait = keysDuring(decoder, clock, shortWait);
+        if (loneEscape) {
+            EXPECT_EQ(withinShortWait, cutShort.keys) << "the lone Escape's short wait";
+            continue;
+        }
+        EXPECT_EQ(keysDuring(decoder, clock, KeyDecoder::sequenceWait - shortWait * 2),
+                  std::vector<std::string>{})
+            << "still waiting";
+        std::vector<std::string> keys = withinShortWait;
+        const auto later = keysDuring(decoder, clock, longPause);
+        keys.insert(keys.end(), later.begin(), later.end());
+        EXPECT_EQ(keys, cutShort.keys);
+        decoder.push("3");
+        EXPECT_EQ(keysDuring(decoder, clock, longPause), std::vector<std::string>{typed('3')});
+    }
+}
+
+// The long wait runs from the latest byte: bytes that keep coming keep the sequence whole.
+TEST(KeyDecoder, TheLongWaitRunsFromTheLatestByte) {
+    HandClock clock;
+    KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color", clock.reader());
+    for (const char* part : {"\x1b[", "2", "4", ";", "5"}) {
+        decoder.push(part);
+        EXPECT_EQ(keysDuring(decoder, clock, std::chrono::milliseconds(900)),
+                  std::vector<std::string>{});
+    }
+    decoder.push("~");
+    EXPECT_EQ(keysDuring(decoder, clock, longPause), std::vector<std::string>{extended(138)});
 }
 
 // libtermkey can report a symbol outside its enumeration for a malformed sequence.
