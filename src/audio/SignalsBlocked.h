@@ -10,16 +10,19 @@
 #include <thread>
 #include <utility>
 
-#include "console/EndSignals.h"
-
 namespace zarnobel {
+
+// The faults: a fault in a thread that holds it off ends the process at once, without the
+// handler that gives the terminal back.
+inline constexpr int threadFaultSignals[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS,
+                                             SIGFPE, SIGSEGV, SIGSYS};
 
 class SignalsBlocked {
   public:
     SignalsBlocked() {
         sigset_t allButFaults;
         sigfillset(&allButFaults);
-        for (const int fault : faultSignals) {
+        for (const int fault : threadFaultSignals) {
             sigdelset(&allButFaults, fault);
         }
         ::pthread_sigmask(SIG_SETMASK, &allButFaults, &previous_);

@@ -6,7 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "EndSignals.h"
+#include "terminal/EndSignals.h"
 
 #include <array>
 #include <atomic>

@@ -71,6 +71,7 @@ class ProgramRun {
             onto(directory_ / "errors", O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
             if (::chdir(directory_.c_str()) == 0) {
                 adjust();
+                ::close_range(3, ~0U, 0);  // only the three streams, whatever the test run holds
                 ::execl(program.c_str(), program.c_str(), nullptr);
             }
             ::_exit(127);
