@@ -20,7 +20,7 @@ Session::Session(std::unique_ptr<Display> display)
       speaker_(openSpeaker()),
       player_(clock_, *speaker_),
       keyboard_(display_->keys()),
-      console_{display_->screen(), keyboard_, player_} {
+      console_{display_->screen(), keyboard_, player_, [this] { display_->present(); }} {
     display_->setSoundSilent([this] { return player_.silent(); });
     player_.setBeforeWait([this] { display_->present(); });
 }

@@ -21,6 +21,9 @@ ssize_t ReadAhead::read(std::span<unsigned char> into) {
         do {
             got = ::read(descriptor_, chunk_.data(), chunk_.size());
         } while (got < 0 && errno == EINTR);
+        if (afterChunk_) {
+            afterChunk_();
+        }
         if (got <= 0) {
             return got;
         }

@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zarnobel {
@@ -22,6 +24,10 @@ class ReadAhead {
     // As ::read over the descriptor: the number of bytes copied into `into`, 0 at the end of the
     // file, or -1 with errno set. Interrupted reads are retried.
     ssize_t read(std::span<unsigned char> into);
+    // Called after every chunk read from the descriptor, so that a long read can show progress.
+    void setAfterEachChunk(std::function<void()> afterChunk) {
+        afterChunk_ = std::move(afterChunk);
+    }
 
   private:
     std::size_t capacity_;
@@ -29,6 +35,7 @@ class ReadAhead {
     std::vector<unsigned char> chunk_;
     std::size_t count_ = 0;
     std::size_t position_ = 0;
+    std::function<void()> afterChunk_;
 };
 
 }  // namespace zarnobel

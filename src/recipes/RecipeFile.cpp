@@ -34,9 +34,23 @@ constexpr int outOfStringSpace = 14;
     fatalError(errorNumber);
 }
 
+// A device would never end (/dev/zero), read the keys typed at the terminal (/dev/tty), or do
+// something by being opened at all, so it is refused as an access, before it is opened.
+bool isReadableKind(mode_t mode) {
+    return S_ISREG(mode) || S_ISFIFO(mode);
+}
+
+int refusedNumber(mode_t mode) {
+    return openFailureNumber(S_ISDIR(mode) ? EISDIR : EACCES);
+}
+
 // O_NONBLOCK only for the open itself: a FIFO without a writer must not hang it, and a file
 // under another program's lease reports the conflict instead of waiting for it.
 int openForReading(const std::string& name) {
+    struct stat named {};
+    if (::stat(name.c_str(), &named) == 0 && !isReadableKind(named.st_mode)) {
+        fatalError(refusedNumber(named.st_mode));
+    }
     int descriptor = -1;
     do {
         descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -48,8 +62,8 @@ int openForReading(const std::string& name) {
     if (fstat(descriptor, &status) != 0) {
         closeAndFail(descriptor, openFailureNumber(errno));
     }
-    if (S_ISDIR(status.st_mode)) {  // Linux opens a directory for reading without complaint
-        closeAndFail(descriptor, openFailureNumber(EISDIR));
+    if (!isReadableKind(status.st_mode)) {  // replaced since the look before the open
+        closeAndFail(descriptor, refusedNumber(status.st_mode));
     }
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {

@@ -1,13 +1,16 @@
 // Reads the recipe list as a sequence of lines, in blocks of 79 bytes, one line at a time. The
 // blocks come out of a larger read-ahead, so that a large file takes few system calls.
-// A failure to open or read the file ends the program through fatalError.
+// Only a regular file or a FIFO is read. A failure to open or read the file ends the program
+// through fatalError.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "recipes/ReadAhead.h"
 
@@ -34,6 +37,10 @@ class RecipeFile {
     void close();
 
     bool isOpen() const { return descriptor_ >= 0; }
+    // Called after every large read from the file: a huge file can show the lines so far.
+    void setAfterEachChunk(std::function<void()> afterChunk) {
+        file_.setAfterEachChunk(std::move(afterChunk));
+    }
 
   private:
     std::optional<unsigned char> takeByte();

@@ -1,11 +1,13 @@
 #include "recipes/RecipeViewer.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
 #include "recipes/FileNameLookup.h"
 #include "recipes/PageBreakPrompt.h"
 #include "recipes/RecipeFile.h"
+#include "recipes/Throttled.h"
 #include "shell/Prompts.h"
 
 namespace zarnobel {
@@ -13,6 +15,8 @@ namespace {
 
 constexpr std::string_view recipeFileName = "recipe.lst";
 constexpr std::string_view pageBreak = "~";
+// While a long read runs, the cleared screen and the lines so far are shown at least this often.
+constexpr auto progressPeriod = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -21,6 +25,7 @@ void RecipeViewer(Console& console) {
     screen.setColors(7, 0, 0);
     screen.clear();
     RecipeFile file;
+    file.setAfterEachChunk(Throttled(console.present, progressPeriod));
     file.open(findNameIgnoringCase(".", recipeFileName));
     while (!file.atEnd()) {
         const std::string line = file.readLine();

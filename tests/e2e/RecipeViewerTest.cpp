@@ -2,15 +2,20 @@
 // at a page break, the empty and the missing file, a directory in its place, terminal sequences
 // in the file shown as glyphs, the shipped recipes, and the byte stream when keys come from a
 // pipe.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "StreamRun.h"
@@ -202,6 +207,74 @@ TEST_F(RecipesInTerminal, FileWeMayNotReadIsAnAccessError) {
     harness_.setMode("recipe.lst", fs::perms::none);
     enterRecipes({.obeyFileModes = true});
     expectFatalReport("Path/File access error", 75);
+}
+
+// Only a regular file or a FIFO is read: a device in the file's place would never end
+// (/dev/zero), end at once (/dev/null) or read the keys typed (/dev/tty). It is refused as an
+// access, before it is opened.
+class DeviceAsRecipes : public RecipesInTerminal,
+                        public testing::WithParamInterface<const char*> {};
+
+TEST_P(DeviceAsRecipes, IsAnAccessError) {
+    fs::create_symlink(GetParam(), harness_.workDirectory() / "recipe.lst");
+    enterRecipes();
+    expectFatalReport("Path/File access error", 75);
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkedTo, DeviceAsRecipes,
+                         testing::Values("/dev/zero", "/dev/null", "/dev/tty"),
+                         [](const auto& device) {
+                             return fs::path(device.param).filename().string();
+                         });
+
+TEST_F(RecipesInTerminal, FifoIsReadAsTheFile) {
+    const fs::path fifo = harness_.workDirectory() / "recipe.lst";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::signal(SIGPIPE, SIG_IGN);  // should the program have ended without reading
+    enterRecipes();
+    // The writer waits for the program to open its end: a FIFO without a writer reads as empty.
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        const std::string_view lines = "Stout\r\nPorter\r\n";
+        EXPECT_EQ(::write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+        ::close(fd);
+    });
+    EXPECT_TRUE(waitForPage({"Stout", "Porter"}, true));
+    const int unblock = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // if it never did
+    writer.join();
+    ::close(unblock);
+    harness_.send(" ");
+    EXPECT_TRUE(waitForMainMenu());
+}
+
+// A huge file shows the cleared screen and the lines so far while it is still being read, soon
+// after the accept tune (636 ms until its last note) that the key "3" plays first. 200 MB of
+// zeros after the first line, all dropped as NULs, take seconds to read.
+TEST_F(RecipesInTerminal, HugeFileShowsItsLinesWhileItIsRead) {
+    harness_.writeFile("recipe.lst", "Pale ale\r\n");
+    fs::resize_file(harness_.workDirectory() / "recipe.lst", 200u << 20);  // sparse
+    harness_.start();
+    ASSERT_TRUE(harness_.waitForText(2, 19, "Zarnobel By: "));
+    harness_.send("x");
+    ASSERT_TRUE(waitForMainMenu());
+    harness_.readFor(1000ms);  // the menu tune ends, so that the "3" is read at once
+    harness_.send("3");
+    const auto keySent = std::chrono::steady_clock::now();
+    const auto anyKeyShown = [&] {
+        return harness_.textAt(23, 26, cellCount(anyKeyPrompt)) == anyKeyPrompt;
+    };
+    const auto firstLineAlone = [&] {
+        return harness_.textAt(1, 1, 9) == "Pale ale " && harness_.textAt(5, 36, 9) != "Main Menu";
+    };
+    ASSERT_TRUE(harness_.waitFor(firstLineAlone, 5s, "the first line while reading"));
+    const auto shownAfter = std::chrono::steady_clock::now() - keySent;
+    EXPECT_FALSE(anyKeyShown());
+    harness_.readFor(200ms);
+    EXPECT_FALSE(anyKeyShown()) << "the file is still being read";
+    EXPECT_LT(shownAfter, 636ms + 1000ms) << "a generous bound: the screen came late";
+    ASSERT_TRUE(harness_.waitFor(anyKeyShown, 120s, "the end of the file"));
+    harness_.send(" ");
+    EXPECT_TRUE(waitForMainMenu());
 }
 
 TEST_F(RecipesInTerminal, TerminalSequencesInTheFileShowAsGlyphs) {

@@ -271,6 +271,13 @@ TEST(RecipeFile, OpenFailuresMapToErrorNumbers) {
          75},
         {"file used as directory",
          [](const auto& dir) { return dir.write("plain", "x") / "recipe.lst"; }, 76},
+        {"character device", [](const auto&) { return fs::path("/dev/zero"); }, 75},
+        {"link to a character device",
+         [](const auto& dir) {
+             fs::create_symlink("/dev/null", dir.path() / "recipe.lst");
+             return dir.path() / "recipe.lst";
+         },
+         75},
     };
     for (const OpenFailureCase& openCase : cases) {
         const TempDirectory directory;
