@@ -155,7 +155,7 @@ std::optional<int> KeyDecoder::msUntilForce() const {
 }
 
 KeyDecoder::Clock::duration KeyDecoder::waitTime() const {
-    if (guard_.insideSequence()) {
+    if (guard_.insideSequence() || guard_.insideCharacter()) {
         return sequenceWait;
     }
     return std::chrono::milliseconds(termkey_get_waittime(termKey_.get()));

@@ -21,9 +21,10 @@ class KeyDecoder {
     using Clock = std::chrono::steady_clock;
     using Now = std::function<Clock::time_point()>;
 
-    // How long the rest of a sequence may take to come once "ESC [" or "ESC O" has come, counted
-    // from the latest byte: a slow link splits keys by far more than the short wait for the rest
-    // of a lone Escape (libtermkey's, 50 ms).
+    // How long the rest of a sequence may take to come once "ESC [" or "ESC O" has come, and the
+    // rest of a UTF-8 character once its first byte has, counted from the latest byte: a slow
+    // link splits keys by far more than the short wait for the rest of a lone Escape
+    // (libtermkey's, 50 ms).
     static constexpr std::chrono::milliseconds sequenceWait{1000};
 
     // Reads the terminal on fd, of the type that TERM names. It never changes the terminal's

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "console/ProgramEnd.h"
 
@@ -17,10 +18,13 @@ std::optional<std::string> StreamKeySource::takeKey() {
             continue;
         }
         const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
-        if (got < 0 && errno == EINTR) {
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
             continue;
         }
-        if (got <= 0) {
+        if (got < 0) {  // not the end of the keys: the program cannot read them
+            throw std::system_error(errno, std::generic_category(), "cannot read standard input");
+        }
+        if (got == 0) {
             throw ProgramEnd{0};
         }
         position_ = 0;

@@ -1,5 +1,6 @@
 // Keys from a standard input that is not the terminal: every byte is a one-character key text,
-// and the end of the input ends the program as its normal end does.
+// and the end of the input ends the program as its normal end does. A read that fails is no end:
+// it throws std::system_error, which ends the program with the cause named.
 #pragma once
 
 #include <array>

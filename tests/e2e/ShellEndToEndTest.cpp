@@ -232,6 +232,19 @@ INSTANTIATE_TEST_SUITE_P(FromOutside, EndSignal, testing::ValuesIn(endSignalCase
                                                                        : "DuringATune");
                          });
 
+// A signal ignored when the program starts ends nothing, as under nohup: it stays ignored.
+TEST_F(ShellEndToEnd, SignalIgnoredAtStartStaysIgnored) {
+    LaunchOptions options;
+    options.ignoredSignals = {SIGHUP, SIGUSR1};
+    startAtMainMenu(options);
+    harness.signal(SIGHUP);
+    harness.signal(SIGUSR1);
+    harness.readFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(harness.isRunning());
+    harness.send("6");
+    expectGivenBack(0);
+}
+
 TEST_F(ShellEndToEnd, LargeTerminalFramesTheGridInTheBorderColour) {
     LaunchOptions options;
     options.size = {.columns = 100, .rows = 30};

@@ -145,6 +145,12 @@ TEST(StandardStreams, EachFaultEndsAtOnceWithOneLineAndStatusOne) {
              ::dup2(readOnly, STDOUT_FILENO);
          },
          1, "zarnobel: cannot write to standard output: Bad file descriptor\n", false},
+        {"StdinWriteOnly",
+         [] {
+             const int writeOnly = ::open("keys", O_WRONLY);
+             ::dup2(writeOnly, STDIN_FILENO);
+         },
+         1, "zarnobel: cannot read standard input: Bad file descriptor\n", true},
         {"FourFilesAllowed", [] { setLimit(RLIMIT_NOFILE, 4); }, 1,
          "zarnobel: cannot make the wake-up pipe: Too many open files\n", false},
     };

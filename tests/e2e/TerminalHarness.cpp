@@ -312,6 +312,9 @@ void TerminalHarness::launch(const LaunchOptions& options) {
         for (int number = 1; number < NSIG; ++number) {
             ::signal(number, SIG_DFL);
         }
+        for (const int number : options.ignoredSignals) {
+            ::signal(number, SIG_IGN);
+        }
         const rlimit noCoreFiles{0, 0};  // the signals that end it may not leave core files
         ::setrlimit(RLIMIT_CORE, &noCoreFiles);
         if (options.obeyFileModes) {

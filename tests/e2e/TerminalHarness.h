@@ -71,6 +71,8 @@ struct LaunchOptions {
     bool inputFromPipe = false;
     // Standard output into this file (relative to the work directory), in place of the terminal.
     std::filesystem::path outputFile;
+    // Signals the program inherits as ignored, as nohup ignores SIGHUP; all others default.
+    std::vector<int> ignoredSignals;
 };
 
 inline constexpr std::chrono::milliseconds kDefaultTimeout{10000};

@@ -370,6 +370,23 @@ TEST(KeyDecoder, SequencesSplitBySlowLinkGiveTheSameKeys) {
     }
 }
 
+// A character of several UTF-8 bytes, split by a slow link, is still the character.
+TEST(KeyDecoder, CharactersSplitBySlowLinkStayWhole) {
+    for (const char* name : {"EAcute", "UUmlaut", "OneHalf"}) {
+        const auto found = std::find_if(
+            std::begin(kKeyCases), std::end(kKeyCases),
+            [&](const KeyCase& keyCase) { return std::string_view(keyCase.name) == name; });
+        ASSERT_NE(found, std::end(kKeyCases));
+        SCOPED_TRACE(name);
+        EXPECT_EQ(
+            keysForParts("xterm-256color", {found->bytes.substr(0, 1), found->bytes.substr(1)}),
+            found->keys);
+    }
+    EXPECT_EQ(keysForParts("xterm-256color", {"\xe2", "\x82", "\xac"}),
+              std::vector<std::string>{kNothing})
+        << "the euro sign, which has no code, gives one key without a text";
+}
+
 struct CutShortCase {
     const char* name;
     std::string bytes;
