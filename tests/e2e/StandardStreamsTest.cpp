@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;  // the sanitizer's own mappings do not fit under a memory limit
+constexpr bool sanitized = true;
 #else
 constexpr bool sanitized = false;
 #endif
@@ -114,6 +114,9 @@ struct StreamCase {
     int exitStatus;
     std::string errors;
     bool writesOutput;
+    // The sanitizers' own checks need a descriptor or two of their own, which a limit of four
+    // leaves them none of: they report a fault that is not there.
+    bool fitsTheSanitizers = true;
 };
 
 // Stderr closed: nothing to say it on, so the line is not looked for.
@@ -152,9 +155,12 @@ TEST(StandardStreams, EachFaultEndsAtOnceWithOneLineAndStatusOne) {
          },
          1, "zarnobel: cannot read standard input: Bad file descriptor\n", true},
         {"FourFilesAllowed", [] { setLimit(RLIMIT_NOFILE, 4); }, 1,
-         "zarnobel: cannot make the wake-up pipe: Too many open files\n", false},
+         "zarnobel: cannot make the wake-up pipe: Too many open files\n", false, false},
     };
     for (const StreamCase& streamCase : cases) {
+        if (sanitized && !streamCase.fitsTheSanitizers) {
+            continue;
+        }
         SCOPED_TRACE(streamCase.name);
         ProgramRun run;
         const Finished finished = run.finish(run.start("x6", streamCase.adjust));
