@@ -39,7 +39,7 @@ constexpr auto sanitizersLines = std::to_array<Line>({
     blank(),
     heading("Brushes"),
     underline(7),
-    body("Brushes do the other half of the cleaning job. Household brushes will do for"),
+    body("Brushes do the cleaning that must come first. Household brushes will do for"),
     body("the pot, and a soft brush or a sponge for the plastic pails, as scratches hide"),
     body("germs. A BOTTLE BRUSH is a must for beer bottles, as nothing else reaches the"),
     body("bottom. Rinse off all the soap before you sanitize."),
@@ -138,7 +138,7 @@ constexpr auto miscLines1 = std::to_array<Line>({
     heading("ph Test Kits"),
     underline(12),
     body("A pH test kit measures the acidity or alkalinity of your brew. A mash of about"),
-    body("pH 5.2 to 5.6 helps towards a good fermentation and a mellow taste."),
+    body("pH 5.2 to 5.6 helps toward a good fermentation and a mellow taste."),
 });
 
 constexpr auto miscLines2 = std::to_array<Line>({
