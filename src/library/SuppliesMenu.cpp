@@ -212,10 +212,10 @@ constexpr auto sugarLines2 = std::to_array<Line>({
     body("them a rich, dark flavor. It is not for beginners; save it as a novelty for the"),
     body("day you are an advanced brewer."),
     blank(),
-    body("Every kind of sugar serves one of three purposes: to raise the alcohol of your"),
-    body("beer, to stretch the malt extract into more wort, or to carbonate the beer at"),
-    body("bottling. Too much of a simple sugar, over a fifth of the fermentables, gives"),
-    body("a thin beer with a cider taste, so always weigh it well."),
+    body("Every fermentable sugar serves one of three purposes: to raise the alcohol of"),
+    body("the beer, to stretch the malt extract into more wort, or to carbonate the beer"),
+    body("at bottling. Too much of a simple sugar, over a fifth of the fermentables,"),
+    body("gives a thin beer with a cider taste, so always weigh it well."),
 });
 
 constexpr auto sugarPages = std::to_array<Page>({
