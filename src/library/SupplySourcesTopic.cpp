@@ -1,4 +1,5 @@
-// The two pages on where to buy supplies and equipment, the second with three mail-order suppliers.
+// The two pages on where to buy supplies and equipment, the second with three sample listings of
+// mail-order suppliers (made-up names, and telephone numbers from the range kept for fiction).
 #include <array>
 #include <optional>
 
@@ -20,12 +21,12 @@ constexpr auto sourcesLines = std::to_array<Line>({
     blank(),
     blank(),
     body("If you live far from any store, buy online: many homebrew suppliers ship kits"),
-    body("and ingredients anywhere. The next page lists a few of them; call them or"),
-    body("visit their websites to compare prices and ask for a catalog."),
+    body("and ingredients anywhere. The next page shows three sample listings: the"),
+    body("names and numbers are made up, so search for real shops near you."),
     body("Good luck, and happy brewing!"),
 });
 
-// Rows 5 to 9, each block centred under its company name.
+// Rows 5 to 9, each block centred under its company name. 555-0100 to 555-0199 reach no one.
 constexpr auto suppliers = std::to_array<AddressBlock>({
     {1, "Copper Kettle Brews", "1407 Millrace Road", "Dayton, OH 45402", "1-937-555-0142"},
     {27, "Hopfield Homebrew Emporium", "88 Tamarack Lane", "Missoula, MT 59801", "1-406-555-0178"},
