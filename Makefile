@@ -2,7 +2,8 @@
 
 PACKAGES := cmake ninja-build g++ clang pkg-config clang-format libclang-rt-14-dev \
             libtermkey-dev libvterm-dev libasound2-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            dpkg-dev file lintian desktop-file-utils man-db groff-base
+            dpkg-dev file lintian desktop-file-utils man-db groff-base \
+            libunibilium-dev libncurses-dev
 BUILD := build
 PACKAGE_BUILD ?= build-deb
 PREFIX ?= /usr/local

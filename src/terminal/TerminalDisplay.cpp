@@ -9,6 +9,7 @@
 
 #include "terminal/StreamKeySource.h"
 #include "terminal/TerminalKeySource.h"
+#include "terminal/TerminfoCapabilities.h"
 
 namespace zarnobel {
 namespace {
@@ -39,7 +40,8 @@ TerminalDisplay::TerminalDisplay()
       keys_(makeKeySource(inputIsTerminal_, *this)),
       terminalKeys_(dynamic_cast<TerminalKeySource*>(keys_.get())) {
     if (outputIsTerminal_) {
-        presenter_.emplace(output_, terminalColorDepth());
+        presenter_.emplace(output_, terminalColorDepth(),
+                           readTerminalCapabilities(std::getenv("TERM")));
         readTerminalSize();
     }
 }

@@ -1,25 +1,27 @@
-// Shows the text screen's grid on a terminal with ECMA-48 / xterm sequences, writing only the
-// cells that differ from what the terminal already shows.
+// Shows the text screen's grid on a terminal, centred in its window and framed in the border
+// colour where there is room, writing for each present the cheapest bytes that change what the
+// terminal shows into the new grid.
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "terminal/PenCodes.h"
+#include "terminal/ScreenPainter.h"
+#include "terminal/TerminalCapabilities.h"
 #include "console/TextOutput.h"
 #include "console/TextScreen.h"
 
 namespace zarnobel {
 
-enum class ColorDepth { ansi16, trueColor };
-
 class TerminalPresenter {
   public:
-    TerminalPresenter(TextOutput& terminal, ColorDepth depth);
+    TerminalPresenter(TextOutput& terminal, ColorDepth depth,
+                      const TerminalCapabilities& capabilities = ecma48Terminal);
 
     // The terminal's size; a change repaints everything at the next present.
     void resize(int terminalRows, int terminalColumns);
     // Forgets what the terminal shows, so the next present writes every cell.
-    void invalidate() { shownValid_ = false; }
+    void invalidate() { shown_.forget(terminalRows_, terminalColumns_); }
     void present(const TextScreen& screen);
 
     // Where the shell prompt goes at the end: the terminal row below the last screen, and
@@ -28,28 +30,27 @@ class TerminalPresenter {
     bool showsNotice() const { return tooSmall(); }
 
   private:
+    // Where the screen, with its frame where there is room, stands in the window.
+    struct Placement {
+        bool framed;
+        int top;  // terminal row and column of the frame's corner, or of the grid's without one
+        int left;
+        int height;
+        int width;
+    };
+
     bool tooSmall() const;
-    bool hasFrame() const;
-    void showNotice();
-    void repaintAll();
-    void drawFrame(int border);
-    void presentCells(const TextScreen& screen);
-    void writeCell(int row, int column, const Cell& cell);
-    void moveTo(int terminalRow, int terminalColumn);
-    void setStyle(int foreground, int background, bool blink);
+    Placement placement() const;
+    void drawScreen(const TextScreen& screen);
+    void drawNotice();
 
     TextOutput& terminal_;
     ColorDepth depth_;
+    TerminalCapabilities capabilities_;
     int terminalRows_ = TextScreen::rows;
     int terminalColumns_ = TextScreen::columns;
-    TextScreen::Grid shown_{};
-    bool shownValid_ = false;
-    bool noticeShown_ = false;
-    std::optional<int> shownBorder_;
-    // What the terminal's cursor and pen are known to be; nothing known after a repaint.
-    int cursorRow_ = 0;
-    int cursorColumn_ = 0;
-    std::optional<std::string> style_;
+    ShownTerminal shown_;
+    TerminalImage wanted_;
     std::string buffer_;
 };
 

@@ -55,8 +55,10 @@ bool showsAll(const TerminalHarness& harness, const std::vector<Shows>& screen) 
         if (harness.textAt(expected.row, expected.column, length) != expected.text) {
             return false;
         }
+        // A blank shows no foreground, so the terminal may hold any there.
         for (int column = expected.column; column < expected.column + length; ++column) {
-            if (harness.cell(expected.row, column).foreground.cga != expected.foreground) {
+            const ScreenCell cell = harness.cell(expected.row, column);
+            if (cell.character != U' ' && cell.foreground.cga != expected.foreground) {
                 return false;
             }
         }

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "TerminalHarness.h"
@@ -245,19 +246,25 @@ TEST_F(ShellEndToEnd, SignalIgnoredAtStartStaysIgnored) {
     expectGivenBack(0);
 }
 
-TEST_F(ShellEndToEnd, LargeTerminalFramesTheGridInTheBorderColour) {
+// The frame (82 x 27) stands in the middle of a 100 x 30 window: terminal rows 2 to 28,
+// columns 10 to 91; all around it the window is cleared to its default colours.
+TEST_F(ShellEndToEnd, LargeTerminalCentresTheFramedGrid) {
     LaunchOptions options;
     options.size = {.columns = 100, .rows = 30};
-    options.gridOrigin = {2, 2};
+    options.gridOrigin = {3, 11};
     startAtMainMenu(options);
-    harness.setGridOrigin({1, 1});
-    EXPECT_EQ(harness.cell(1, 1).background.cga, 9) << "the main menu's light blue border";
-    EXPECT_EQ(harness.cell(27, 82).background.cga, 9);
-    EXPECT_EQ(harness.cell(10, 83).background.kind, CellColor::Kind::Default);
-    harness.setGridOrigin({2, 2});
+    EXPECT_EQ(harness.cell(0, 0).background.cga, 9) << "the main menu's light blue border";
+    EXPECT_EQ(harness.cell(26, 81).background.cga, 9);
+    EXPECT_EQ(harness.cell(10, 0).background.cga, 9);
+    for (const auto& [row, column] : {std::pair{-1, 0}, {10, -1}, {10, 82}, {27, 40}}) {
+        EXPECT_EQ(harness.cell(row, column).background.kind, CellColor::Kind::Default)
+            << "outside the frame at " << row << "," << column;
+    }
     EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu");
     harness.send("6");
     expectGivenBack(0);
+    harness.setGridOrigin({1, 1});
+    EXPECT_EQ(harness.cursorPosition(), (ScreenPosition{29, 1})) << "the shell prompt below";
 }
 
 TEST_F(ShellEndToEnd, SmallTerminalAsksToEnlargeAndComesBackWhole) {
@@ -278,7 +285,7 @@ TEST_F(ShellEndToEnd, SmallTerminalAsksToEnlargeAndComesBackWhole) {
 TEST_F(ShellEndToEnd, ResizeDuringTheLastTuneDrawsTheExitScreenAtTheNewSize) {
     LaunchOptions options;
     options.size = {.columns = 100, .rows = 30};
-    options.gridOrigin = {2, 2};
+    options.gridOrigin = {3, 11};
     startAtMainMenu(options);
     harness.send("6");
     harness.resize({.columns = 80, .rows = 25});

@@ -1,11 +1,18 @@
-// The presenter writes only what changed, in the right colours, and never lets a cell's byte
-// reach the terminal as a control code.
+// The presenter writes only what looks different, in the fewest bytes it can find with the
+// sequences the terminal has, and what it writes makes a terminal emulator show the grid exactly.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 
-#include "console/TextScreen.h"
+#include "CaseName.h"
+#include "EmulatedTerminal.h"
+#include "SessionScreens.h"
+#include "terminal/SmallTerminalNotice.h"
 #include "terminal/TerminalPresenter.h"
+#include "terminal/TerminfoCapabilities.h"
+#include "console/TextScreen.h"
 
 namespace zarnobel {
 namespace {
@@ -17,13 +24,328 @@ class CollectingOutput : public TextOutput {
     std::string text;
 };
 
+// The capability sets of the terminals the presenter meets, as their terminfo entries give them.
+constexpr TerminalCapabilities everything{
+    .eraseLine = true,
+    .eraseDisplay = true,
+    .eraseCharacters = true,
+    .repeatCharacter = true,
+    .backgroundErase = true,
+    .columnAddress = true,
+    .rowAddress = true,
+    .cursorForward = true,
+    .deferredWrap = true,
+};
+constexpr TerminalCapabilities noBackgroundErase{
+    .eraseLine = true,
+    .eraseDisplay = true,
+    .columnAddress = true,
+    .rowAddress = true,
+    .cursorForward = true,
+    .deferredWrap = true,
+};
+constexpr TerminalCapabilities eraseWithoutRepeat{
+    .eraseLine = true,
+    .eraseDisplay = true,
+    .eraseCharacters = true,
+    .backgroundErase = true,
+    .columnAddress = true,
+    .rowAddress = true,
+    .cursorForward = true,
+    .deferredWrap = true,
+};
+
+struct NamedCapabilities {
+    const char* name;
+    TerminalCapabilities capabilities;
+};
+constexpr NamedCapabilities capabilitySets[] = {
+    {"xterm", everything},
+    {"screen", noBackgroundErase},
+    {"linux", eraseWithoutRepeat},
+    {"unknown", ecma48Terminal},
+};
+
+TEST(TerminfoCapabilities, ReadFromTheEntryOrTheEcma48Floor) {
+    EXPECT_EQ(readTerminalCapabilities("xterm-256color"), everything);
+    EXPECT_EQ(readTerminalCapabilities("screen"), noBackgroundErase);
+    EXPECT_EQ(readTerminalCapabilities("linux"), eraseWithoutRepeat);
+    EXPECT_EQ(readTerminalCapabilities("no-such-terminal-zz"), ecma48Terminal);
+    EXPECT_EQ(readTerminalCapabilities(""), ecma48Terminal);
+    EXPECT_EQ(readTerminalCapabilities(nullptr), ecma48Terminal);
+}
+
+using Draw = std::function<void(TextScreen&)>;
+
+struct PresentCase {
+    const char* name;
+    Draw before;
+    Draw after;
+    TerminalCapabilities capabilities;
+    ColorDepth depth;
+    std::size_t maxBytes;  // of the change from before to after
+};
+
+void rowOfText(TextScreen& screen, int row, int foreground, std::string_view text) {
+    screen.setColors(foreground, 0);
+    screen.locate(row, 1);
+    screen.print(text);
+}
+
+const Draw nothing = [](TextScreen&) {};
+// A page as the program draws one: a clear in 7 on 0, a heading, text and a prompt.
+const Draw page = [](TextScreen& screen) {
+    screen.setColors(7, 0);
+    screen.clear();
+    screen.setColors(14, 0);
+    screen.locate(2, 30);
+    screen.print("Malts and extracts");
+    screen.setColors(7, 0);
+    for (int row = 4; row <= 20; ++row) {
+        screen.locate(row, 1);
+        screen.print("Pale malt extract gives a light body and a clean taste to the beer.");
+    }
+    screen.setColors(15, 0);
+    screen.locate(23, 26);
+    screen.print("Press any old key to continue:");
+};
+const Draw menu = [](TextScreen& screen) {
+    screen.setColors(7, 0);
+    screen.clear();
+    screen.setColors(13, 0, 9);
+    screen.locate(5, 36);
+    screen.print("Main Menu");
+    screen.setColors(14, 0);
+    for (int row = 8; row <= 13; ++row) {
+        screen.locate(row, 20);
+        screen.print("1) Review necessary supplies");
+    }
+};
+const Draw blueClear = [](TextScreen& screen) {
+    screen.setColors(9, 1);
+    screen.clear();
+    screen.locate(12, 35);
+    screen.print("Cheers");
+};
+const Draw doubleRule = [](TextScreen& screen) {
+    screen.setColors(13, 1);
+    screen.locate(3, 2);
+    screen.print(std::string(78, static_cast<char>(205)));
+};
+
+const PresentCase presentCases[] = {
+    {"BlankOfAnotherForegroundWritesNothing",
+     [](TextScreen& s) {
+         s.setColors(7, 0);
+         s.clear();
+     },
+     [](TextScreen& s) {
+         s.setColors(14, 0);
+         s.clear();
+     },
+     everything, ColorDepth::trueColor, 0},
+    {"CodesZeroAndTwoFiftyFiveAreBlanksToo",
+     [](TextScreen& s) {
+         s.setColors(7, 0);
+         s.clear();
+     },
+     [](TextScreen& s) {
+         s.setColors(11, 0);
+         s.print(std::string("\0\0\xff\xff", 4));
+     },
+     ecma48Terminal, ColorDepth::ansi16, 0},
+    // CUP, pen, glyph: "\e[3;7H" "\e[31;44m" "A".
+    {"OneCellAlone", nothing,
+     [](TextScreen& s) {
+         s.setColors(4, 1);
+         s.locate(3, 7);
+         s.print("A");
+     },
+     ecma48Terminal, ColorDepth::ansi16, 6 + 8 + 1},
+    // Two cells with one unchanged between: the unchanged one is written over, not jumped.
+    {"ShortGapIsWrittenOver", [](TextScreen& s) { rowOfText(s, 5, 7, "abcdef"); },
+     [](TextScreen& s) { rowOfText(s, 5, 7, "aXcYef"); }, ecma48Terminal, ColorDepth::trueColor,
+     6 + 3},
+    // A column of changes at the row starts: CR LF between them, one CUP to begin with.
+    {"RowStartsByCarriageReturnLineFeed", page,
+     [](TextScreen& s) {
+         page(s);
+         s.setColors(7, 0);
+         for (int row = 4; row <= 20; ++row) {
+             s.locate(row, 1);
+             s.print("Q");
+         }
+     },
+     ecma48Terminal, ColorDepth::ansi16, 4 + 5 + 17 + 16 * 2},
+    // Only the foreground changes: one SGR parameter.
+    {"StyleDeltaSixteenColours", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
+     [](TextScreen& s) { rowOfText(s, 3, 15, "Hops"); }, everything, ColorDepth::ansi16, 4 + 5 + 4},
+    {"StyleDeltaTrueColour", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
+     [](TextScreen& s) { rowOfText(s, 3, 15, "Hops"); }, everything, ColorDepth::trueColor,
+     4 + 19 + 4},
+    {"BlinkOnAndOffAgain", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
+     [](TextScreen& s) {
+         rowOfText(s, 3, 14 + 16, "Ho");
+         rowOfText(s, 3, 14, "");
+     },
+     everything, ColorDepth::trueColor, 4 + 4 + 2},
+    // A row of text cleared: EL where the terminal erases in the background colour.
+    {"RowClearedByEraseLine", page,
+     [](TextScreen& s) {
+         page(s);
+         rowOfText(s, 10, 7, std::string(80, ' '));
+     },
+     everything, ColorDepth::trueColor, 5 + 3},
+    // Without bce an erase would leave the default background: every blank is written.
+    {"RowClearedWithoutBackgroundErase", page,
+     [](TextScreen& s) {
+         page(s);
+         rowOfText(s, 10, 7, std::string(80, ' '));
+     },
+     noBackgroundErase, ColorDepth::trueColor, 5 + 68},
+    {"ScreenClearedByEraseDisplay", page, blueClear, everything, ColorDepth::trueColor, 60},
+    {"ScreenClearedWithoutBackgroundErase", page, blueClear, noBackgroundErase, ColorDepth::ansi16,
+     2000 + 100},
+    // A run of blanks between kept text: ECH where the terminal has it, else REP, else blanks.
+    {"BlankRunErasedInTheMiddle",
+     [](TextScreen& s) { rowOfText(s, 7, 7, std::string(40, 'a') + "xyz"); },
+     [](TextScreen& s) { rowOfText(s, 7, 7, std::string(40, ' ') + "xyz"); }, everything,
+     ColorDepth::ansi16, 4 + 5},
+    {"BlankRunRepeatedWithoutEch",
+     [](TextScreen& s) { rowOfText(s, 7, 7, std::string(40, 'a') + "xyz"); },
+     [](TextScreen& s) { rowOfText(s, 7, 7, std::string(40, ' ') + "xyz"); },
+     TerminalCapabilities{.eraseLine = true, .repeatCharacter = true, .backgroundErase = true},
+     ColorDepth::ansi16, 4 + 1 + 5},
+    {"BlankRunWrittenOnAnEcma48Terminal",
+     [](TextScreen& s) { rowOfText(s, 7, 7, std::string(40, 'a') + "xyz"); },
+     [](TextScreen& s) { rowOfText(s, 7, 7, std::string(40, ' ') + "xyz"); }, ecma48Terminal,
+     ColorDepth::ansi16, 4 + 40},
+    // A 78-cell double rule: one glyph and REP, and its last cell (in column 79) written out.
+    {"RuleRepeated", nothing, doubleRule, everything, ColorDepth::ansi16, 6 + 8 + 3 + 5 + 3},
+    {"RuleWrittenOutWithoutRep", nothing, doubleRule, eraseWithoutRepeat, ColorDepth::ansi16,
+     6 + 8 + 78 * 3},
+    // From a page to the main menu, as the session does it.
+    {"PageToMenuSixteenColours", page, menu, everything, ColorDepth::ansi16, 300},
+    {"PageToMenuTrueColour", page, menu, everything, ColorDepth::trueColor, 340},
+    {"PageToMenuOnScreen", page, menu, noBackgroundErase, ColorDepth::ansi16, 1260},
+};
+
+class PresentTable : public testing::TestWithParam<PresentCase> {};
+
+TEST_P(PresentTable, EmulatorShowsTheNewGridAndTheBytesStayWithinTheirBound) {
+    const PresentCase& test = GetParam();
+    CollectingOutput output;
+    TerminalPresenter presenter(output, test.depth, test.capabilities);
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    TextScreen before;
+    test.before(before);
+    presenter.present(before);
+    const std::string first = output.take();
+    terminal.feed(first);
+    ASSERT_EQ(terminal.gridMismatch(before), "");
+    TextScreen after = before;
+    test.after(after);
+    presenter.present(after);
+    const std::string change = output.take();
+    terminal.feed(change);
+    EXPECT_EQ(terminal.gridMismatch(after), "");
+    EXPECT_LE(change.size(), test.maxBytes) << testing::PrintToString(change);
+    EXPECT_EQ(unsupportedSequence(first + change, test.capabilities), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, PresentTable, testing::ValuesIn(presentCases),
+                         caseName<PresentCase>);
+
+// Random pairs of grids, and the program's own screens in random order and with random changes,
+// each presented after the other: the emulator shows every one exactly, with only the sequences
+// the terminal has, in each colour depth and with and without a frame.
+class RandomScreens : public testing::TestWithParam<NamedCapabilities> {};
+
+void randomGrid(TextScreen& screen, std::mt19937& random) {
+    const auto pick = [&](int count) { return static_cast<int>(random() % count); };
+    const char alphabet[] = {' ',
+                             ' ',
+                             ' ',
+                             'a',
+                             'b',
+                             static_cast<char>(205),
+                             static_cast<char>(0),
+                             static_cast<char>(255),
+                             static_cast<char>(219),
+                             'z'};
+    screen.setColors(pick(16), pick(8));
+    screen.clear();
+    for (int run = pick(120); run > 0; --run) {
+        screen.setColors(pick(32), pick(8));
+        screen.locate(1 + pick(25), 1 + pick(80));
+        screen.print(std::string(static_cast<std::size_t>(1 + pick(30)), alphabet[pick(10)]));
+    }
+}
+
+void mutate(TextScreen& screen, std::mt19937& random) {
+    const auto pick = [&](int count) { return static_cast<int>(random() % count); };
+    for (int change = pick(12); change > 0; --change) {
+        screen.setColors(pick(32), pick(8), pick(16));
+        screen.locate(1 + pick(25), 1 + pick(80));
+        screen.print(std::string(static_cast<std::size_t>(1 + pick(6)), "  x~"[pick(4)]));
+    }
+}
+
+TEST_P(RandomScreens, EveryPresentShowsTheGridExactly) {
+    const TerminalCapabilities capabilities = GetParam().capabilities;
+    const std::vector<TextScreen> real = sessionScreens(sessionWithoutRecipes);
+    ASSERT_GE(real.size(), 10u);
+    std::mt19937 random(20261220);
+    struct Window {
+        int rows, columns, originRow, originColumn;
+    };
+    for (const Window window :
+         {Window{25, 80, 1, 1}, Window{28, 85, 2, 3}, Window{31, 100, 4, 11}}) {
+        for (const ColorDepth depth : {ColorDepth::ansi16, ColorDepth::trueColor}) {
+            CollectingOutput output;
+            TerminalPresenter presenter(output, depth, capabilities);
+            presenter.resize(window.rows, window.columns);
+            EmulatedTerminal terminal(window.rows, window.columns);
+            TextScreen screen;
+            for (int step = 0; step < 60; ++step) {
+                switch (random() % 3) {
+                    case 0:
+                        randomGrid(screen, random);
+                        break;
+                    case 1:
+                        screen = real[random() % real.size()];
+                        break;
+                    default:
+                        mutate(screen, random);
+                }
+                presenter.present(screen);
+                const std::string bytes = output.take();
+                terminal.feed(bytes);
+                ASSERT_EQ(terminal.gridMismatch(screen, window.originRow, window.originColumn), "")
+                    << "step " << step << " in " << window.columns << "x" << window.rows;
+                ASSERT_EQ(unsupportedSequence(bytes, capabilities), "") << "step " << step;
+                if (window.originRow > 1) {
+                    const TerminalCell corner =
+                        terminal.cell(window.originRow - 1, window.originColumn - 1);
+                    ASSERT_TRUE(corner.blank() && corner.background == screen.border());
+                }
+            }
+            presenter.present(screen);
+            EXPECT_EQ(output.take(), "") << "the same grid again writes nothing";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, RandomScreens, testing::ValuesIn(capabilitySets),
+                         [](const auto& set) { return std::string(set.param.name); });
+
 struct PresenterFixture : testing::Test {
     CollectingOutput terminal;
     TextScreen screen;
 };
 
 TEST_F(PresenterFixture, UnchangedScreenWritesNothing) {
-    TerminalPresenter presenter(terminal, ColorDepth::trueColor);
+    TerminalPresenter presenter(terminal, ColorDepth::trueColor, everything);
     screen.setColors(15, 0);
     screen.locate(23, 26);
     screen.printLine("Press any old key to continue:");
@@ -36,36 +358,26 @@ TEST_F(PresenterFixture, UnchangedScreenWritesNothing) {
     EXPECT_EQ(terminal.take(), "");
 }
 
-TEST_F(PresenterFixture, ChangedCellIsWrittenAtItsPlaceAlone) {
-    TerminalPresenter presenter(terminal, ColorDepth::ansi16);
-    presenter.present(screen);
-    terminal.take();
-    screen.setColors(4, 1);
-    screen.locate(3, 7);
-    screen.print("A");
-    presenter.present(screen);
-    // CGA 4 is red, ANSI 1; CGA 1 is blue, ANSI 4.
-    EXPECT_EQ(terminal.take(), "\x1b[3;7H\x1b[0;31;44mA");
-}
-
-TEST_F(PresenterFixture, TrueColorBlinkAndBrightColors) {
+TEST_F(PresenterFixture, ColoursGoOutInTheirOrderAndDepth) {
     TerminalPresenter presenter(terminal, ColorDepth::trueColor);
     presenter.present(screen);
     terminal.take();
     screen.setColors(16 + 14, 1);
     screen.print("y");
     presenter.present(screen);
-    EXPECT_EQ(terminal.take(), "\x1b[1;1H\x1b[0;5;38;2;255;255;85;48;2;0;0;170my");
+    EXPECT_EQ(terminal.take(), "\x1b[H\x1b[5;38;2;255;255;85;48;2;0;0;170my");
 
     TerminalPresenter ansi(terminal, ColorDepth::ansi16);
-    screen.setColors(9, 0);
-    screen.clear();
+    screen.setColors(9, 4);
+    screen.locate(1, 1);
+    screen.print("b");
     ansi.present(screen);
-    EXPECT_NE(terminal.take().find("\x1b[0;94;40m"), std::string::npos) << "light blue is ANSI 12";
+    EXPECT_NE(terminal.take().find("\x1b[0;94;41mb"), std::string::npos)
+        << "light blue is ANSI 12, red ANSI 1";
 }
 
 TEST_F(PresenterFixture, ControlCodesInCellsGoOutAsGlyphs) {
-    TerminalPresenter presenter(terminal, ColorDepth::ansi16);
+    TerminalPresenter presenter(terminal, ColorDepth::ansi16, everything);
     presenter.present(screen);
     terminal.take();
     screen.print(std::string("\x1b\x08\x7f\x9b", 4));
@@ -73,39 +385,59 @@ TEST_F(PresenterFixture, ControlCodesInCellsGoOutAsGlyphs) {
     const std::string bytes = terminal.take();
     // ESC, BS and DEL are written as glyphs; 0x9B is not passed through as a C1 control either.
     EXPECT_NE(bytes.find("\u2190\u25D8\u2302\u00A2"), std::string::npos);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == 0x1b) {
-            EXPECT_EQ(bytes[i + 1], '[') << "only the presenter's own sequences start with ESC";
-        } else {
-            EXPECT_TRUE(byte >= 0x20) << "control byte " << int(byte) << " at " << i;
-        }
-    }
+    EXPECT_EQ(unsupportedSequence(bytes, everything), "");
 }
 
-TEST_F(PresenterFixture, LargeTerminalFramesTheGridInTheBorderColor) {
-    TerminalPresenter presenter(terminal, ColorDepth::ansi16);
+// The frame and the grid stand in the middle of the window, the rest of it is cleared once, and
+// a resize draws everything anew at the new place.
+TEST_F(PresenterFixture, LargeTerminalCentresTheFramedGrid) {
+    TerminalPresenter presenter(terminal, ColorDepth::ansi16, everything);
     presenter.resize(30, 100);
+    EmulatedTerminal shown(30, 100);
+    shown.feed(std::string(3000, 'X'));  // what the window showed before
     screen.setColors(13, 0, 9);
     screen.print("M");
     presenter.present(screen);
-    const std::string bytes = terminal.take();
-    EXPECT_NE(bytes.find("\x1b[2;2H\x1b[0;95;40mM"), std::string::npos) << "grid inside the frame";
-    EXPECT_NE(bytes.find("\x1b[1;1H\x1b[0;30;104m "), std::string::npos) << "frame in light blue";
-    EXPECT_EQ(presenter.rowBelowScreen(), 28);
+    shown.feed(terminal.take());
+    TerminalImage wanted;
+    wanted.reset(30, 100, {});
+    for (int row = 2; row <= 28; ++row) {
+        for (int column = 10; column <= 91; ++column) {
+            wanted.at(row, column).background = 9;
+        }
+    }
+    for (int row = 3; row <= 27; ++row) {
+        for (int column = 11; column <= 90; ++column) {
+            wanted.at(row, column) = {U' ', 7, 0, false};
+        }
+    }
+    wanted.at(3, 11) = {U'M', 13, 0, false};
+    EXPECT_EQ(shown.mismatch(wanted), "");
+    EXPECT_EQ(presenter.rowBelowScreen(), 29);
 
     screen.setColors(7, 0, 0);
     presenter.present(screen);
-    EXPECT_NE(terminal.take().find("\x1b[0;30;40m"), std::string::npos) << "frame redrawn black";
+    const std::string frameOnly = terminal.take();
+    shown.feed(frameOnly);
+    EXPECT_EQ(shown.cell(2, 10).background, 0) << "frame redrawn black";
+    EXPECT_EQ(shown.cell(1, 10).background, defaultColor);
+
+    presenter.resize(27, 82);
+    EmulatedTerminal smaller(27, 82);
+    presenter.present(screen);
+    smaller.feed(terminal.take());
+    EXPECT_EQ(smaller.gridMismatch(screen, 2, 2), "");
+    EXPECT_EQ(presenter.rowBelowScreen(), 28);
 }
 
 TEST_F(PresenterFixture, SmallTerminalShowsNoticeUntilEnlarged) {
-    TerminalPresenter presenter(terminal, ColorDepth::ansi16);
+    TerminalPresenter presenter(terminal, ColorDepth::ansi16, everything);
     presenter.resize(20, 60);
     screen.print("hidden");
     presenter.present(screen);
     const std::string notice = terminal.take();
-    EXPECT_NE(notice.find("at least 80 columns and 25 rows"), std::string::npos);
+    EmulatedTerminal shown(20, 60);
+    shown.feed(notice);
     EXPECT_EQ(notice.find("hidden"), std::string::npos);
     presenter.present(screen);
     EXPECT_EQ(terminal.take(), "") << "the notice is written once";
@@ -113,13 +445,46 @@ TEST_F(PresenterFixture, SmallTerminalShowsNoticeUntilEnlarged) {
     presenter.resize(25, 80);
     presenter.present(screen);
     const std::string repaint = terminal.take();
-    EXPECT_NE(repaint.find("hidden"), std::string::npos);
-    EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos) << "the whole screen comes back";
+    EXPECT_NE(repaint.find("hidden"), std::string::npos) << "the whole screen comes back";
 
     presenter.resize(25, 80);  // shrunk and grown back between two looks
     presenter.present(screen);
     EXPECT_NE(terminal.take().find("hidden"), std::string::npos) << "drawn again all the same";
 }
+
+struct NoticeCase {
+    const char* name;
+    int columns;
+    int rows;
+    std::vector<std::u32string> lines;
+};
+
+const NoticeCase noticeCases[] = {
+    {"SeventyNineColumns",
+     79,
+     25,
+     {U"Zarnobel needs a terminal of at least 80 columns and 25 rows. Please enlarge",
+      U"this window."}},
+    {"FortyByTen",
+     40,
+     10,
+     {U"Zarnobel needs a terminal of at least 80", U"columns and 25 rows. Please enlarge this",
+      U"window."}},
+    {"TenByThree", 10, 3, {U"80\u00D725", U"needed"}},
+    {"TwelveByOne", 12, 1, {U"80\u00D725 needed"}},
+    {"SixByOne", 6, 1, {U"80\u00D725"}},
+    {"FourByTwo", 4, 2, {}},
+};
+
+class NoticeLayout : public testing::TestWithParam<NoticeCase> {};
+
+TEST_P(NoticeLayout, LongestFormThatFitsWrappedAtWords) {
+    const NoticeCase& test = GetParam();
+    EXPECT_EQ(smallTerminalNotice(test.columns, test.rows), test.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, NoticeLayout, testing::ValuesIn(noticeCases),
+                         caseName<NoticeCase>);
 
 }  // namespace
 }  // namespace zarnobel

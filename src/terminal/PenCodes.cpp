@@ -1,0 +1,114 @@
+#include "terminal/PenCodes.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/CgaPalette.h"
+#include "terminal/TerminalCell.h"
+
+namespace zarnobel {
+namespace {
+
+constexpr std::size_t colorSlots = 17;  // the default colour, then the sixteen
+
+struct ColorParameters {
+    std::array<std::string, colorSlots> foreground;
+    std::array<std::string, colorSlots> background;
+
+    std::string_view of(std::int8_t color, bool isBackground) const {
+        const auto slot = static_cast<std::size_t>(color + 1);
+        return isBackground ? background[slot] : foreground[slot];
+    }
+};
+
+std::string colorParameter(ColorDepth depth, int color, bool isBackground) {
+    if (depth == ColorDepth::trueColor) {
+        const Rgb rgb = cgaRgb[static_cast<std::size_t>(color)];
+        return std::string(isBackground ? "48;2;" : "38;2;") + std::to_string(rgb.red) + ';' +
+               std::to_string(rgb.green) + ';' + std::to_string(rgb.blue);
+    }
+    const int ansi = cgaToAnsi[static_cast<std::size_t>(color)];
+    const int base = ansi < 8 ? (isBackground ? 40 : 30) : (isBackground ? 100 : 90);
+    return std::to_string(base + ansi % 8);
+}
+
+ColorParameters makeParameters(ColorDepth depth) {
+    ColorParameters parameters;
+    parameters.foreground[0] = "39";
+    parameters.background[0] = "49";
+    for (int color = 0; color < 16; ++color) {
+        const auto slot = static_cast<std::size_t>(color + 1);
+        parameters.foreground[slot] = colorParameter(depth, color, false);
+        parameters.background[slot] = colorParameter(depth, color, true);
+    }
+    return parameters;
+}
+
+const ColorParameters& parametersFor(ColorDepth depth) {
+    static const ColorParameters ansi16 = makeParameters(ColorDepth::ansi16);
+    static const ColorParameters trueColor = makeParameters(ColorDepth::trueColor);
+    return depth == ColorDepth::trueColor ? trueColor : ansi16;
+}
+
+class SgrBuilder {
+  public:
+    SgrBuilder() { bytes_.append("\x1b["); }
+    void add(std::string_view parameter) {
+        if (!first_) {
+            bytes_.append(';');
+        }
+        bytes_.append(parameter);
+        first_ = false;
+    }
+    ShortBytes finish() {
+        bytes_.append('m');
+        return bytes_;
+    }
+
+  private:
+    ShortBytes bytes_;
+    bool first_ = true;
+};
+
+ShortBytes resetTo(const Pen& to, const ColorParameters& parameters) {
+    SgrBuilder sgr;
+    sgr.add("0");
+    if (to.blink) {
+        sgr.add("5");
+    }
+    if (to.foreground != defaultColor) {
+        sgr.add(parameters.of(to.foreground, false));
+    }
+    if (to.background != defaultColor) {
+        sgr.add(parameters.of(to.background, true));
+    }
+    return sgr.finish();
+}
+
+}  // namespace
+
+ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, ColorDepth depth) {
+    const ColorParameters& parameters = parametersFor(depth);
+    if (!from) {
+        return resetTo(to, parameters);
+    }
+    if (*from == to) {
+        return {};
+    }
+    SgrBuilder sgr;
+    if (from->blink != to.blink) {
+        sgr.add(to.blink ? "5" : "25");
+    }
+    if (from->foreground != to.foreground) {
+        sgr.add(parameters.of(to.foreground, false));
+    }
+    if (from->background != to.background) {
+        sgr.add(parameters.of(to.background, true));
+    }
+    const ShortBytes delta = sgr.finish();
+    const ShortBytes reset = resetTo(to, parameters);
+    return delta.size() <= reset.size() ? delta : reset;
+}
+
+}  // namespace zarnobel

@@ -1,0 +1,26 @@
+// The pen the terminal writes with (colours and blink) and the SGR sequence that changes it, from
+// colour parameters worked out once for each colour depth.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "terminal/ShortBytes.h"
+
+namespace zarnobel {
+
+enum class ColorDepth { ansi16, trueColor };
+
+struct Pen {
+    std::int8_t foreground;  // 0 to 15, or defaultColor
+    std::int8_t background;
+    bool blink = false;
+
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// The shorter of the change of only what differs and a reset followed by what is set; the
+// reset alone where nothing is known of the pen. Empty where the pens are the same.
+ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, ColorDepth depth);
+
+}  // namespace zarnobel

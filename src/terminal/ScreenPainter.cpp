@@ -1,0 +1,455 @@
+#include "terminal/ScreenPainter.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "console/Utf8.h"
+
+namespace zarnobel {
+namespace {
+
+constexpr std::int8_t noPreference = -2;
+// Unchanged cells written over rather than moved across, at most.
+constexpr int maxWriteThrough = 12;
+constexpr std::string_view eraseToLineEnd = "\x1b[K";
+constexpr std::string_view eraseToScreenEnd = "\x1b[J";
+
+int utf8Length(char32_t glyph) {
+    const auto value = static_cast<std::uint32_t>(glyph);
+    return value < 0x80 ? 1 : value < 0x800 ? 2 : value < 0x10000 ? 3 : 4;
+}
+
+int decimalLength(int value) {
+    int length = 1;
+    for (; value >= 10; value /= 10) {
+        ++length;
+    }
+    return length;
+}
+
+// A CSI sequence with one number, left out where it is 1.
+int sequenceLength(int number) {
+    return 3 + (number == 1 ? 0 : decimalLength(number));
+}
+
+void appendSequence(std::string& out, int number, char final) {
+    out += "\x1b[";
+    if (number != 1) {
+        out += std::to_string(number);
+    }
+    out += final;
+}
+
+// Two cells to be shown look alike: a run of them can be repeated or erased in one go.
+bool alike(const TerminalCell& first, const TerminalCell& second) {
+    return looksSame(first, second) && looksSame(second, first);
+}
+
+bool mayErase(std::int8_t background, const TerminalCapabilities& terminal) {
+    return terminal.backgroundErase || background == defaultColor;
+}
+
+// What the pen must be to write a cell: a blank takes any foreground and no blink.
+Pen penFor(const TerminalCell& cell, const std::optional<Pen>& current, std::int8_t preferred) {
+    if (!cell.blank()) {
+        return {cell.foreground, cell.background, cell.blink};
+    }
+    if (current && current->background == cell.background && !current->blink) {
+        return *current;
+    }
+    const std::int8_t foreground =
+        preferred != noPreference ? preferred : (current ? current->foreground : defaultColor);
+    return {foreground, cell.background, false};
+}
+
+// One row of the terminal while it is painted: its cells as shown, the cursor and the pen.
+struct RowWork {
+    std::vector<TerminalCell> cells;  // index 0 is column 1
+    CursorState cursor;
+    std::optional<Pen> pen;
+    std::string out;
+};
+
+class RowPainter {
+  public:
+    RowPainter(RowWork& work, const TerminalCell* wanted, int row, int terminalRows,
+               const TerminalCapabilities& terminal, ColorDepth depth)
+        : work_(work),
+          wanted_(wanted),
+          row_(row),
+          columns_(static_cast<int>(work.cells.size())),
+          terminalRows_(terminalRows),
+          terminal_(terminal),
+          depth_(depth) {
+        preferred_.assign(static_cast<std::size_t>(columns_) + 2, noPreference);
+        for (int column = columns_; column >= 1; --column) {
+            const TerminalCell& cell = wantedAt(column);
+            preferredAt(column) = cell.blank() ? preferredAt(column + 1) : cell.foreground;
+        }
+    }
+
+    // Paints the cells before eraseFrom one by one, then erases from there to the row's end.
+    void paint(int eraseFrom, std::int8_t eraseBackground) {
+        const int limit = eraseFrom - 1;
+        for (int column = nextNeeded(1, limit); column <= limit;) {
+            approach(column, wantedAt(column), true);
+            column = writeRun(column, limit);
+        }
+        if (eraseFrom <= columns_) {
+            eraseLine(eraseFrom, eraseBackground);
+        }
+    }
+
+    bool needed(int column) const { return !looksSame(shownAt(column), wantedAt(column)); }
+    int nextNeeded(int from, int limit) const {
+        int column = from;
+        while (column <= limit && !needed(column)) {
+            ++column;
+        }
+        return column;
+    }
+
+  private:
+    const TerminalCell& wantedAt(int column) const { return wanted_[column - 1]; }
+    TerminalCell& shownAt(int column) { return work_.cells[static_cast<std::size_t>(column - 1)]; }
+    const TerminalCell& shownAt(int column) const {
+        return work_.cells[static_cast<std::size_t>(column - 1)];
+    }
+    std::int8_t& preferredAt(int column) { return preferred_[static_cast<std::size_t>(column)]; }
+
+    int penCost(const std::optional<Pen>& pen, const TerminalCell& cell, int column) const {
+        const std::int8_t preferred = preferred_[static_cast<std::size_t>(column)];
+        return static_cast<int>(penChange(pen, penFor(cell, pen, preferred), depth_).size());
+    }
+
+    void setPen(const TerminalCell& cell, int column) {
+        const Pen pen = penFor(cell, work_.pen, preferred_[static_cast<std::size_t>(column)]);
+        work_.out += penChange(work_.pen, pen, depth_).view();
+        work_.pen = pen;
+    }
+
+    // The bytes of writing the wanted cells first to last as they are, pen changes included.
+    int writeThroughCost(int first, int last, std::optional<Pen>& pen) const {
+        int cost = 0;
+        for (int column = first; column <= last; ++column) {
+            const TerminalCell& cell = wantedAt(column);
+            const Pen next = penFor(cell, pen, preferred_[static_cast<std::size_t>(column)]);
+            cost += static_cast<int>(penChange(pen, next, depth_).size()) + utf8Length(cell.glyph);
+            pen = next;
+        }
+        return cost;
+    }
+
+    // Puts the cursor on the column, with the pen to write the cell: by a cursor motion, or by
+    // writing over the unchanged cells on the way, from where the cursor is or from the row's
+    // start (after a carriage return, a line feed, or the wrap after the last column).
+    // Only a write may follow the wait at the row above's end, which it turns into column 1.
+    void approach(int column, const TerminalCell& cell, bool writes) {
+        const ShortBytes motion = cursorMotion(work_.cursor, row_, column, terminal_);
+        int bestCost = static_cast<int>(motion.size()) + penCost(work_.pen, cell, column);
+        int bestStart = 0;
+        std::string_view bestPrefix;
+        const CursorState& cursor = work_.cursor;
+        const auto offer = [&](int start, std::string_view prefix) {
+            if (start > column || column - start > maxWriteThrough) {
+                return;
+            }
+            std::optional<Pen> pen = work_.pen;
+            const int cost = static_cast<int>(prefix.size()) +
+                             writeThroughCost(start, column - 1, pen) + penCost(pen, cell, column);
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestStart = start;
+                bestPrefix = prefix;
+            }
+        };
+        if (cursor.known() && cursor.row == row_ && !cursor.pendingWrap) {
+            offer(cursor.column, "");
+        }
+        if (writes && cursor.known() && cursor.pendingWrap && cursor.row == row_ - 1 &&
+            terminal_.deferredWrap) {
+            offer(1, "");
+        }
+        if (cursor.known() && cursor.row == row_ - 1) {
+            offer(1, "\r\n");
+        }
+        if (cursor.known() && cursor.row == row_) {
+            offer(1, "\r");
+        }
+        if (bestStart == 0) {
+            work_.out += motion.view();
+            work_.cursor = {row_, column, false};
+        } else {
+            work_.out += bestPrefix;
+            if (!bestPrefix.empty()) {
+                work_.cursor = {row_, 1, false};
+            }
+            for (int through = bestStart; through < column; ++through) {
+                setPen(wantedAt(through), through);
+                writeCell(through);
+            }
+        }
+        setPen(cell, column);
+    }
+
+    // Writes the wanted cell at the cursor with the current pen; the cursor is on its column,
+    // or waits at the end of the row above to wrap into column 1.
+    void writeCell(int column) {
+        appendUtf8(work_.out, wantedAt(column).glyph);
+        markWritten(column, column);
+    }
+
+    void markWritten(int first, int last) {
+        for (int column = first; column <= last; ++column) {
+            shownAt(column) = {wantedAt(column).glyph, work_.pen->foreground, work_.pen->background,
+                               work_.pen->blink};
+        }
+        placeCursorAfter(last);
+    }
+
+    void markErased(int first, int last) {
+        for (int column = first; column <= last; ++column) {
+            shownAt(column) = {U' ', work_.pen->foreground, work_.pen->background, false};
+        }
+    }
+
+    void placeCursorAfter(int column) {
+        if (column < columns_) {
+            work_.cursor = {row_, column + 1, false};
+        } else if (terminal_.deferredWrap && row_ < terminalRows_) {
+            work_.cursor = {row_, columns_, true};
+        } else {
+            work_.cursor = {};
+        }
+    }
+
+    // From the cursor on its column: the run of cells that look alike up to the last of them
+    // that is needed, written plainly, repeated or erased, whichever is shortest. Returns the
+    // next needed column.
+    int writeRun(int column, int limit) {
+        const TerminalCell& cell = wantedAt(column);
+        int last = column;
+        for (int next = column + 1; next <= limit && alike(wantedAt(next), cell); ++next) {
+            if (needed(next)) {
+                last = next;
+            }
+        }
+        const int count = last - column + 1;
+        const int after = nextNeeded(last + 1, limit);
+        const int glyphLength = utf8Length(cell.glyph);
+        const auto onward = [&](int from) {
+            if (after > limit || from == after) {
+                return 0;
+            }
+            return static_cast<int>(
+                cursorMotion({row_, from, false}, row_, after, terminal_).size());
+        };
+        const int plainCost = count * glyphLength;
+        // A terminal may wrap too early after a repeat that stops one short of the last column
+        // (libvterm 0.1.4 does): the last cell of such a run goes out plainly.
+        const bool plainTail = last == columns_ - 1;
+        const int repeated = count - 1 - (plainTail ? 1 : 0);
+        const int repeatCost =
+            glyphLength + sequenceLength(repeated) + (plainTail ? glyphLength : 0);
+        const bool repeat = terminal_.repeatCharacter && repeated >= 1 && repeatCost < plainCost;
+        const int writtenCost = repeat ? repeatCost : plainCost;
+        const int writtenOnward = last < columns_ ? onward(last + 1) : onward(0);
+        if (cell.blank() && !work_.cursor.pendingWrap && terminal_.eraseCharacters &&
+            mayErase(cell.background, terminal_) &&
+            sequenceLength(count) + onward(column) < writtenCost + writtenOnward) {
+            appendSequence(work_.out, count, 'X');
+            markErased(column, last);
+            return after;
+        }
+        appendUtf8(work_.out, cell.glyph);
+        if (repeat) {
+            appendSequence(work_.out, repeated, 'b');
+            if (plainTail) {
+                appendUtf8(work_.out, cell.glyph);
+            }
+        } else {
+            for (int next = column + 1; next <= last; ++next) {
+                appendUtf8(work_.out, wantedAt(next).glyph);
+            }
+        }
+        markWritten(column, last);
+        return after;
+    }
+
+    // Erases to the row's end from the given column, or from the cursor where it already stands
+    // among the blanks before it.
+    void eraseLine(int from, std::int8_t background) {
+        const CursorState& cursor = work_.cursor;
+        int start = from;
+        if (cursor.known() && cursor.row == row_ && !cursor.pendingWrap && cursor.column < from) {
+            bool blanksBetween = true;
+            for (int column = cursor.column; column < from; ++column) {
+                blanksBetween = blanksBetween && wantedAt(column).blank() &&
+                                wantedAt(column).background == background;
+            }
+            start = blanksBetween ? cursor.column : from;
+        }
+        const TerminalCell blank{U' ', defaultColor, background, false};
+        approach(start, blank, false);
+        work_.out += eraseToLineEnd;
+        markErased(start, columns_);
+    }
+
+    RowWork& work_;
+    const TerminalCell* wanted_;
+    int row_;
+    int columns_;
+    int terminalRows_;
+    const TerminalCapabilities& terminal_;
+    ColorDepth depth_;
+    std::vector<std::int8_t> preferred_;  // foreground of the next glyph from each column on
+};
+
+// Paints the whole terminal row by row; a copy of it tries another way.
+class Painter {
+  public:
+    Painter(const ShownTerminal& start, const TerminalImage& wanted,
+            const TerminalCapabilities& terminal, ColorDepth depth)
+        : shown(start), wanted_(wanted), terminal_(terminal), depth_(depth) {}
+
+    // Erases from a cell to the end of the screen in a background.
+    void eraseBelow(int row, int column, std::int8_t background) {
+        out += cursorMotion(shown.cursor, row, column, terminal_).view();
+        shown.cursor = {row, column, false};
+        const Pen pen = penFor({U' ', defaultColor, background, false}, shown.pen, noPreference);
+        out += penChange(shown.pen, pen, depth_).view();
+        shown.pen = pen;
+        out += eraseToScreenEnd;
+        const TerminalCell erased{U' ', pen.foreground, background, false};
+        const auto first = static_cast<std::size_t>((row - 1) * wanted_.columns + column - 1);
+        std::fill(shown.image.cells.begin() + static_cast<std::ptrdiff_t>(first),
+                  shown.image.cells.end(), erased);
+    }
+
+    void paintRows(int firstRow) {
+        for (int row = firstRow; row <= wanted_.rows; ++row) {
+            paintRow(row);
+        }
+    }
+
+    ShownTerminal shown;
+    std::string out;
+
+  private:
+    void paintRow(int row) {
+        const int columns = wanted_.columns;
+        const TerminalCell* wanted = &wanted_.at(row, 1);
+        TerminalCell* cells = &shown.image.at(row, 1);
+        RowWork& plain = load(plainWork_, cells, columns);
+        RowPainter plainPainter(plain, wanted, row, wanted_.rows, terminal_, depth_);
+        if (plainPainter.nextNeeded(1, columns) > columns) {
+            return;
+        }
+        plainPainter.paint(columns + 1, defaultColor);
+        RowWork* best = &plain;
+        // The blanks that end the row, in one background, may be erased in one go.
+        int tailStart = columns + 1;
+        const std::int8_t background = wanted[columns - 1].background;
+        while (tailStart > 1 && wanted[tailStart - 2].blank() &&
+               wanted[tailStart - 2].background == background) {
+            --tailStart;
+        }
+        if (terminal_.eraseLine && tailStart <= columns && mayErase(background, terminal_)) {
+            RowWork& erasing = load(eraseWork_, cells, columns);
+            RowPainter erasePainter(erasing, wanted, row, wanted_.rows, terminal_, depth_);
+            const int eraseFrom = erasePainter.nextNeeded(tailStart, columns);
+            if (eraseFrom <= columns) {
+                erasePainter.paint(eraseFrom, background);
+                if (erasing.out.size() < plain.out.size()) {
+                    best = &erasing;
+                }
+            }
+        }
+        std::copy(best->cells.begin(), best->cells.end(), cells);
+        shown.cursor = best->cursor;
+        shown.pen = best->pen;
+        out += best->out;
+    }
+
+    RowWork& load(RowWork& work, const TerminalCell* cells, int columns) const {
+        work.cells.assign(cells, cells + columns);
+        work.cursor = shown.cursor;
+        work.pen = shown.pen;
+        work.out.clear();
+        return work;
+    }
+
+    const TerminalImage& wanted_;
+    const TerminalCapabilities& terminal_;
+    ColorDepth depth_;
+    RowWork plainWork_;
+    RowWork eraseWork_;
+};
+
+// The background most of the wanted blanks from a cell on have, among those that may be erased.
+std::int8_t commonBlankBackground(const TerminalImage& wanted, std::size_t first,
+                                  const TerminalCapabilities& terminal) {
+    std::array<int, 17> counts{};
+    for (std::size_t index = first; index < wanted.cells.size(); ++index) {
+        const TerminalCell& cell = wanted.cells[index];
+        if (cell.blank() && mayErase(cell.background, terminal)) {
+            ++counts[static_cast<std::size_t>(cell.background + 1)];
+        }
+    }
+    const auto most = std::max_element(counts.begin(), counts.end());
+    return static_cast<std::int8_t>(most - counts.begin() - 1);
+}
+
+}  // namespace
+
+void TerminalImage::reset(int rowCount, int columnCount, const TerminalCell& fill) {
+    rows = rowCount;
+    columns = columnCount;
+    cells.assign(static_cast<std::size_t>(rows * columns), fill);
+}
+
+void ShownTerminal::forget(int rows, int columns) {
+    image.reset(rows, columns, {unknownGlyph, defaultColor, defaultColor, false});
+    cursor = {};
+    pen.reset();
+}
+
+void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
+                   const TerminalCapabilities& terminal, ColorDepth depth, std::string& out) {
+    std::size_t first = 0;
+    while (first < wanted.cells.size() &&
+           looksSame(shown.image.cells[first], wanted.cells[first])) {
+        ++first;
+    }
+    if (first == wanted.cells.size()) {
+        return;
+    }
+    const int firstRow = static_cast<int>(first) / wanted.columns + 1;
+    const int firstColumn = static_cast<int>(first) % wanted.columns + 1;
+    Painter plain(shown, wanted, terminal, depth);
+    plain.paintRows(firstRow);
+    std::string bestOut = std::move(plain.out);
+    ShownTerminal bestShown = std::move(plain.shown);
+    // Or erase from the first cell that changes to the end of the screen first, in the most
+    // common background of the blanks or in the default one, and paint the rest on that.
+    if (terminal.eraseDisplay) {
+        const std::int8_t common = commonBlankBackground(wanted, first, terminal);
+        for (const std::int8_t background : {common, defaultColor}) {
+            Painter erasing(shown, wanted, terminal, depth);
+            erasing.eraseBelow(firstRow, firstColumn, background);
+            erasing.paintRows(firstRow);
+            if (erasing.out.size() < bestOut.size()) {
+                bestOut = std::move(erasing.out);
+                bestShown = std::move(erasing.shown);
+            }
+            if (common == defaultColor) {
+                break;
+            }
+        }
+    }
+    out += bestOut;
+    shown = std::move(bestShown);
+}
+
+}  // namespace zarnobel

@@ -1,0 +1,191 @@
+#include "EmulatedTerminal.h"
+
+#include <vterm.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+#include "console/CgaPalette.h"
+#include "console/Cp437.h"
+
+namespace zarnobel {
+namespace {
+
+std::int8_t paletteNumber(const VTermColor& color, bool isDefault) {
+    if (isDefault) {
+        return defaultColor;
+    }
+    if (VTERM_COLOR_IS_INDEXED(&color)) {
+        const auto found = std::find(cgaToAnsi.begin(), cgaToAnsi.end(), color.indexed.idx);
+        return static_cast<std::int8_t>(found == cgaToAnsi.end() ? 99 : found - cgaToAnsi.begin());
+    }
+    for (std::size_t index = 0; index < cgaRgb.size(); ++index) {
+        const Rgb& rgb = cgaRgb[index];
+        if (rgb.red == color.rgb.red && rgb.green == color.rgb.green &&
+            rgb.blue == color.rgb.blue) {
+            return static_cast<std::int8_t>(index);
+        }
+    }
+    return 99;
+}
+
+std::string describe(const TerminalCell& cell) {
+    std::ostringstream text;
+    text << "U+" << std::hex << static_cast<std::uint32_t>(cell.glyph) << std::dec << " fg "
+         << int{cell.foreground} << " bg " << int{cell.background}
+         << (cell.blink ? " blinking" : "");
+    return text.str();
+}
+
+TerminalCell wantedCell(const Cell& cell) {
+    const bool blank = (cell.code == 0 || cell.code == 32 || cell.code == 255) && !cell.blink;
+    return {blank ? U' ' : cp437ToUnicode(cell.code), static_cast<std::int8_t>(cell.foreground),
+            static_cast<std::int8_t>(cell.background), cell.blink};
+}
+
+}  // namespace
+
+EmulatedTerminal::EmulatedTerminal(int rows, int columns)
+    : terminal_(vterm_new(rows, columns)), screen_(vterm_obtain_screen(terminal_)) {
+    vterm_set_utf8(terminal_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+EmulatedTerminal::~EmulatedTerminal() {
+    vterm_free(terminal_);
+}
+
+void EmulatedTerminal::feed(std::string_view bytes) {
+    vterm_input_write(terminal_, bytes.data(), bytes.size());
+}
+
+TerminalCell EmulatedTerminal::cell(int row, int column) const {
+    VTermScreenCell raw{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
+    const char32_t glyph = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
+    return {glyph, paletteNumber(raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg)),
+            paletteNumber(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg)), raw.attrs.blink != 0};
+}
+
+std::string EmulatedTerminal::gridMismatch(const TextScreen& screen, int originRow,
+                                           int originColumn) const {
+    for (int row = 1; row <= TextScreen::rows; ++row) {
+        for (int column = 1; column <= TextScreen::columns; ++column) {
+            const TerminalCell wanted = wantedCell(screen.cell(row, column));
+            const TerminalCell shown = cell(originRow + row - 1, originColumn + column - 1);
+            if (!looksSame(shown, wanted)) {
+                return "grid cell " + std::to_string(row) + "," + std::to_string(column) +
+                       " shows " + describe(shown) + ", wanted " + describe(wanted);
+            }
+        }
+    }
+    return "";
+}
+
+std::string EmulatedTerminal::mismatch(const TerminalImage& wanted) const {
+    for (int row = 1; row <= wanted.rows; ++row) {
+        for (int column = 1; column <= wanted.columns; ++column) {
+            const TerminalCell shown = cell(row, column);
+            if (!looksSame(shown, wanted.at(row, column))) {
+                return "cell " + std::to_string(row) + "," + std::to_string(column) + " shows " +
+                       describe(shown) + ", wanted " + describe(wanted.at(row, column));
+            }
+        }
+    }
+    return "";
+}
+
+namespace {
+
+// Follows the SGR parameters far enough to know whether the background is the default one and
+// whether the pen blinks.
+struct PenTracker {
+    bool defaultBackground = true;
+    bool blink = false;
+
+    void apply(const std::vector<int>& parameters) {
+        for (std::size_t index = 0; index < parameters.size(); ++index) {
+            const int value = parameters[index];
+            if (value == 0) {
+                defaultBackground = true;
+                blink = false;
+            } else if (value == 5) {
+                blink = true;
+            } else if (value == 25) {
+                blink = false;
+            } else if ((value >= 40 && value <= 47) || (value >= 100 && value <= 107)) {
+                defaultBackground = false;
+            } else if (value == 49) {
+                defaultBackground = true;
+            } else if (value == 48) {
+                defaultBackground = false;
+                index += 4;
+            } else if (value == 38) {
+                index += 4;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+std::string unsupportedSequence(std::string_view bytes, const TerminalCapabilities& terminal) {
+    PenTracker pen;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte == '\r' || byte == '\n' || byte == '\b') {
+            continue;
+        }
+        if (byte != 0x1b) {
+            if (byte < 0x20 || byte == 0x7f) {
+                return "control byte " + std::to_string(byte) + " at " + std::to_string(at);
+            }
+            continue;
+        }
+        if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
+            return "an escape that starts no CSI at " + std::to_string(at);
+        }
+        std::vector<int> parameters{0};
+        std::size_t end = at + 2;
+        for (; end < bytes.size() && (std::isdigit(bytes[end]) || bytes[end] == ';'); ++end) {
+            if (bytes[end] == ';') {
+                parameters.push_back(0);
+            } else {
+                parameters.back() = parameters.back() * 10 + (bytes[end] - '0');
+            }
+        }
+        if (end >= bytes.size()) {
+            return "an unfinished CSI at " + std::to_string(at);
+        }
+        const char final = bytes[end];
+        const std::string sequence(bytes.substr(at, end - at + 1));
+        const bool erase = final == 'K' || final == 'J' || final == 'X';
+        const bool allowed =
+            final == 'H' || final == 'm' || (final == 'K' && terminal.eraseLine) ||
+            (final == 'J' && terminal.eraseDisplay) || (final == 'X' && terminal.eraseCharacters) ||
+            (final == 'b' && terminal.repeatCharacter) ||
+            (final == 'G' && terminal.columnAddress) || (final == 'd' && terminal.rowAddress) ||
+            (final == 'C' && terminal.cursorForward);
+        if (!allowed) {
+            return "ESC" + sequence.substr(1) + " at " + std::to_string(at);
+        }
+        if (erase && !pen.defaultBackground && !terminal.backgroundErase) {
+            return "ESC" + sequence.substr(1) + " in a non-default background at " +
+                   std::to_string(at);
+        }
+        if (erase && pen.blink) {
+            return "ESC" + sequence.substr(1) + " with blink on at " + std::to_string(at);
+        }
+        if (final == 'm') {
+            pen.apply(parameters);
+        }
+        at = end;
+    }
+    return "";
+}
+
+}  // namespace zarnobel

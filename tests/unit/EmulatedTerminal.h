@@ -1,0 +1,43 @@
+// A terminal emulator (libvterm) for presenter tests: it takes the bytes the presenter writes and
+// shows what a terminal would, and a check that those bytes use only what the terminal has.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "terminal/ScreenPainter.h"
+#include "terminal/TerminalCapabilities.h"
+#include "console/TextScreen.h"
+
+struct VTerm;
+struct VTermScreen;
+
+namespace zarnobel {
+
+class EmulatedTerminal {
+  public:
+    EmulatedTerminal(int rows, int columns);
+    ~EmulatedTerminal();
+    EmulatedTerminal(const EmulatedTerminal&) = delete;
+    EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
+
+    void feed(std::string_view bytes);
+    // The cell as shown, colours as PC palette numbers (defaultColor for the terminal's own).
+    TerminalCell cell(int row, int column) const;
+    // The first cell of the grid that does not look as the screen has it, described; empty when
+    // all 2,000 look right. The grid's cell (1, 1) stands at the given terminal cell.
+    std::string gridMismatch(const TextScreen& screen, int originRow = 1,
+                             int originColumn = 1) const;
+    // The same for every cell of the window.
+    std::string mismatch(const TerminalImage& wanted) const;
+
+  private:
+    VTerm* terminal_;
+    VTermScreen* screen_;
+};
+
+// The first sequence or control byte in the bytes that the terminal does not have, or an erase
+// that would leave a colour the terminal cannot erase with; empty when there is none.
+std::string unsupportedSequence(std::string_view bytes, const TerminalCapabilities& terminal);
+
+}  // namespace zarnobel
