@@ -137,7 +137,7 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
     PenTracker pen;
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (byte == '\r' || byte == '\n' || byte == '\b') {
+        if (byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a') {
             continue;
         }
         if (byte != 0x1b) {
@@ -148,6 +148,11 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
         }
         if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
             return "an escape that starts no CSI at " + std::to_string(at);
+        }
+        // The cursor is hidden and shown again with DEC private modes.
+        if (bytes.substr(at + 2).starts_with("?25l") || bytes.substr(at + 2).starts_with("?25h")) {
+            at += 5;
+            continue;
         }
         std::vector<int> parameters{0};
         std::size_t end = at + 2;

@@ -1,0 +1,168 @@
+// The presenter through the real program under several terminal types: the measured session, each
+// of its screens cell for cell, with only the sequences the type's terminfo entry gives; and the
+// notice of a window too small for the screen.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "EmulatedTerminal.h"
+#include "ManualClock.h"
+#include "ScriptedKeys.h"
+#include "SessionScreens.h"
+#include "TerminalHarness.h"
+#include "console/Cp437.h"
+#include "console/TerminfoCapabilities.h"
+
+namespace zarnobel::e2e {
+namespace {
+
+// The screen at each key prompt of the session and the last one, as the program's own screens
+// draw them in process, with the program's shipped recipe.lst.
+std::vector<TextScreen> expectedScreens(const std::vector<std::string>& keys) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(ZARNOBEL_SOURCE_DIR) / "data");
+    TextScreen screen;
+    ScriptedKeys script(screen, {keys.begin(), keys.end()});
+    Keyboard keyboard(script);
+    ManualClock clock;
+    SilentSpeaker speaker;
+    TunePlayer player(clock, speaker);
+    Console console{screen, keyboard, player};
+    try {
+        TitleScreen(console);
+        MainMenu(console);
+    } catch (const ProgramEnd&) {
+    }
+    player.stop();
+    std::filesystem::current_path(before);
+    std::vector<TextScreen> screens = script.snapshots();
+    screens.push_back(screen);
+    return screens;
+}
+
+// The first cell the terminal shows otherwise than the screen has it, up to a row; empty when
+// none.
+std::string mismatch(const TerminalHarness& harness, const TextScreen& screen,
+                     int lastRow = TextScreen::rows) {
+    for (int row = 1; row <= lastRow; ++row) {
+        for (int column = 1; column <= TextScreen::columns; ++column) {
+            const Cell& wanted = screen.cell(row, column);
+            const ScreenCell shown = harness.cell(row, column);
+            const bool blank =
+                (wanted.code == 0 || wanted.code == 32 || wanted.code == 255) && !wanted.blink;
+            const bool same = blank ? shown.character == U' ' && !shown.blink &&
+                                          shown.background.cga == wanted.background
+                                    : shown.character == cp437ToUnicode(wanted.code) &&
+                                          shown.foreground.cga == wanted.foreground &&
+                                          shown.background.cga == wanted.background &&
+                                          shown.blink == wanted.blink;
+            if (!same) {
+                return "cell " + std::to_string(row) + "," + std::to_string(column);
+            }
+        }
+    }
+    return "";
+}
+
+struct TerminalType {
+    const char* name;
+    const char* term;
+    bool trueColor;
+};
+
+class SessionUnderTerminalType : public testing::TestWithParam<TerminalType> {};
+
+TEST_P(SessionUnderTerminalType, EveryScreenCellForCell) {
+    const TerminalType& type = GetParam();
+    const std::vector<TextScreen> screens = expectedScreens(measuredSession);
+    ASSERT_EQ(screens.size(), measuredSession.size() + 1);
+    TerminalHarness harness;
+    std::ifstream shipped(std::filesystem::path(ZARNOBEL_SOURCE_DIR) / "data" / "recipe.lst",
+                          std::ios::binary);
+    harness.writeFile("recipe.lst", std::string(std::istreambuf_iterator<char>(shipped), {}));
+    LaunchOptions options;
+    options.environment["TERM"] = type.term;
+    if (!type.trueColor) {
+        options.unsetEnvironment = {"COLORTERM"};
+    }
+    harness.start(options);
+    for (std::size_t step = 0; step + 1 < screens.size(); ++step) {
+        ASSERT_TRUE(harness.waitFor([&] { return mismatch(harness, screens[step]) == ""; },
+                                    kDefaultTimeout, "screen " + std::to_string(step)))
+            << mismatch(harness, screens[step]);
+        harness.send(measuredSession[step]);
+    }
+    EXPECT_EQ(harness.waitExit(), 0);
+    // The shell prompt takes the last row, which the program never writes.
+    EXPECT_EQ(mismatch(harness, screens.back(), TextScreen::rows - 1), "");
+    EXPECT_EQ(unsupportedSequence(harness.output(), readTerminalCapabilities(type.term)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presenter, SessionUnderTerminalType,
+    testing::Values(TerminalType{"xterm256TrueColor", "xterm-256color", true},
+                    TerminalType{"xterm256", "xterm-256color", false},
+                    TerminalType{"screen", "screen", false}, TerminalType{"linux", "linux", false},
+                    TerminalType{"unknown", "zarnobel-unknown-terminal", true}),
+    [](const auto& type) { return std::string(type.param.name); });
+
+struct NoticeWindow {
+    const char* name;
+    TerminalSize size;
+    // Each line of the notice where it must stand; every other cell stays blank.
+    std::vector<std::pair<ScreenPosition, std::string>> lines;
+};
+
+class SmallWindowNotice : public testing::TestWithParam<NoticeWindow> {};
+
+TEST_P(SmallWindowNotice, WrappedAtWordsAndCentred) {
+    const NoticeWindow& window = GetParam();
+    TerminalHarness harness;
+    LaunchOptions options;
+    options.size = window.size;
+    harness.start(options);
+    std::string expected(static_cast<std::size_t>(window.size.rows), '\n');
+    std::vector<std::string> rows(static_cast<std::size_t>(window.size.rows));
+    for (const auto& [position, text] : window.lines) {
+        rows[static_cast<std::size_t>(position.row - 1)] =
+            std::string(static_cast<std::size_t>(position.column - 1), ' ') + text;
+    }
+    expected.clear();
+    for (const std::string& row : rows) {
+        expected += row + '\n';
+    }
+    EXPECT_TRUE(harness.waitFor([&] { return harness.screenText() == expected; }, kDefaultTimeout,
+                                "the notice"))
+        << expected;
+    harness.resize({.columns = 80, .rows = 25});
+    EXPECT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    harness.send("x6");
+    EXPECT_EQ(harness.waitExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presenter, SmallWindowNotice,
+    testing::Values(
+        NoticeWindow{"SeventyNineByTwentyFive",
+                     {79, 25},
+                     {{{12, 2},
+                       "Zarnobel needs a terminal of at least 80 columns and 25 rows. Please "
+                       "enlarge"},
+                      {{13, 34}, "this window."}}},
+        NoticeWindow{"FortyByTen",
+                     {40, 10},
+                     {{{4, 1}, "Zarnobel needs a terminal of at least 80"},
+                      {{5, 1}, "columns and 25 rows. Please enlarge this"},
+                      {{6, 17}, "window."}}},
+        NoticeWindow{"TenByThree", {10, 3}, {{{1, 3}, "80\u00D725"}, {{2, 3}, "needed"}}},
+        NoticeWindow{"FourByTwo", {4, 2}, {}}),
+    [](const auto& window) { return std::string(window.param.name); });
+
+}  // namespace
+}  // namespace zarnobel::e2e
