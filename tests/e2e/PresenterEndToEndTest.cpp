@@ -17,7 +17,7 @@
 #include "SessionScreens.h"
 #include "TerminalHarness.h"
 #include "console/Cp437.h"
-#include "console/TerminfoCapabilities.h"
+#include "terminal/TerminfoCapabilities.h"
 
 namespace zarnobel::e2e {
 namespace {
