@@ -1,22 +1,38 @@
-// Bytes the terminal presenter writes for the title screen and the main menu, against a full
-// repaint of the same screens, measured in the same run.
+// The bytes the terminal presenter writes for each transition of the measured session, in sixteen
+// colours and in truecolor, beside ncurses drawing the same cells (erase, every cell, refresh)
+// into an 80 x 25 xterm-256color in the same run, with the ratios and the goals; then the CPU time
+// of a full repaint in each colour depth (Google Benchmark) and their ratio.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "app/MainMenu.h"
-#include "audio/SilentSpeaker.h"
-#include "audio/ThreadTickClock.h"
-#include "console/FatalError.h"
-#include "console/Keyboard.h"
-#include "console/ProgramEnd.h"
-#include "console/TextScreen.h"
-#include "shell/TitleScreen.h"
-#include "sound/TunePlayer.h"
+#include "SessionScreens.h"
+#include "console/CgaPalette.h"
+#include "console/Cp437.h"
 #include "terminal/TerminalPresenter.h"
+#include "terminal/TerminfoCapabilities.h"
+
+// Last: its macros (border, erase, scroll) would rename what the headers above declare.
+#include <ncursesw/curses.h>
 
 namespace zarnobel {
 namespace {
+
+constexpr const char* terminalType = "xterm-256color";
+
+// The screen each transition of the session ends on: the start, then one per key.
+constexpr std::array<const char*, 17> transitionNames{
+    "title screen",  "main menu", "supplies",  "malts 1",   "malts 2",    "main menu",
+    "supplies",      "hops 1",    "hops 2",    "hops 3",    "main menu",  "recipe page 1",
+    "main menu (q)", "sources 1", "sources 2", "main menu", "exit screen"};
 
 class CountingOutput : public TextOutput {
   public:
@@ -24,83 +40,189 @@ class CountingOutput : public TextOutput {
     std::size_t count = 0;
 };
 
-struct Frame {
-    std::string name;
-    std::size_t changedBytes;
-    std::size_t repaintBytes;
-};
-
-// Presents the screen at every wait, as the session does, and records each frame's
-// cost both ways: as the incremental presenter writes it and as a full repaint.
-class FrameRecorder {
+// ncurses with its own idea of what the terminal shows, drawing into a file whose growth is what
+// it wrote.
+class NcursesPeer {
   public:
-    explicit FrameRecorder(const TextScreen& screen)
-        : screen_(screen), incremental_(incrementalBytes_, ColorDepth::trueColor) {}
-
-    void present(const std::string& name) {
-        const std::size_t before = incrementalBytes_.count;
-        incremental_.present(screen_);
-        CountingOutput repaintBytes;
-        TerminalPresenter repaint(repaintBytes, ColorDepth::trueColor);
-        repaint.present(screen_);
-        frames.push_back({name, incrementalBytes_.count - before, repaintBytes.count});
-    }
-
-    std::vector<Frame> frames;
-
-  private:
-    const TextScreen& screen_;
-    CountingOutput incrementalBytes_;
-    TerminalPresenter incremental_;
-};
-
-// Types "x" at the title screen and "6" at the main menu, presenting before each key.
-class ScriptedKeys : public KeySource {
-  public:
-    explicit ScriptedKeys(FrameRecorder& recorder) : recorder_(recorder) {}
-    std::optional<std::string> takeKey() override {
-        static const char* names[] = {"title screen key prompt", "main menu key prompt"};
-        static const char* keys[] = {"x", "6"};
-        if (next_ >= 2) {
-            throw ProgramEnd{0};
+    NcursesPeer() : output_(std::tmpfile()), input_(std::fopen("/dev/null", "r")) {
+        ::setenv("LINES", "25", 1);
+        ::setenv("COLUMNS", "80", 1);
+        screen_ = newterm(terminalType, output_, input_);
+        set_term(screen_);
+        start_color();
+        curs_set(0);
+        for (int foreground = 0; foreground < 16; ++foreground) {
+            for (int background = 0; background < 8; ++background) {
+                init_pair(static_cast<short>(pairOf(foreground, background)),
+                          static_cast<short>(cgaToAnsi[foreground]),
+                          static_cast<short>(cgaToAnsi[background]));
+            }
         }
-        recorder_.present(names[next_]);
-        return std::string(keys[next_++]);
     }
-    void awaitKey() override {}
+    ~NcursesPeer() {
+        endwin();
+        delscreen(screen_);
+        std::fclose(output_);
+        std::fclose(input_);
+    }
+
+    // The bytes written so far.
+    std::size_t present(const TextScreen& screen) {
+        erase();
+        for (int row = 1; row <= TextScreen::rows; ++row) {
+            for (int column = 1; column <= TextScreen::columns; ++column) {
+                const Cell& cell = screen.cell(row, column);
+                const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.code)), 0};
+                cchar_t glyph{};
+                setcchar(&glyph, text, cell.blink ? A_BLINK : A_NORMAL,
+                         static_cast<short>(pairOf(cell.foreground, cell.background)), nullptr);
+                mvadd_wch(row - 1, column - 1, &glyph);
+            }
+        }
+        refresh();
+        std::fflush(output_);
+        struct stat status {};
+        ::fstat(fileno(output_), &status);
+        return static_cast<std::size_t>(status.st_size);
+    }
 
   private:
-    FrameRecorder& recorder_;
-    int next_ = 0;
+    static int pairOf(int foreground, int background) { return 1 + foreground * 8 + background; }
+
+    std::FILE* output_;
+    std::FILE* input_;
+    SCREEN* screen_ = nullptr;
+};
+
+struct Transition {
+    std::size_t ansi16 = 0;
+    std::size_t trueColor = 0;
+    std::size_t ncurses = 0;
+};
+
+std::vector<Transition> measureSession() {
+    const TerminalCapabilities capabilities = readTerminalCapabilities(terminalType);
+    CountingOutput ansiBytes;
+    CountingOutput trueBytes;
+    TerminalPresenter ansi(ansiBytes, ColorDepth::ansi16, capabilities);
+    TerminalPresenter trueColor(trueBytes, ColorDepth::trueColor, capabilities);
+    NcursesPeer ncurses;
+    std::vector<Transition> transitions(transitionNames.size());
+    std::size_t ncursesBefore = 0;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(ZARNOBEL_DATA_DIR);
+    runSession(measuredSession, [&](const TextScreen& screen, int keysTaken) {
+        Transition& transition = transitions.at(static_cast<std::size_t>(keysTaken));
+        const std::size_t ansiBefore = ansiBytes.count;
+        const std::size_t trueBefore = trueBytes.count;
+        ansi.present(screen);
+        trueColor.present(screen);
+        const std::size_t ncursesNow = ncurses.present(screen);
+        transition.ansi16 += ansiBytes.count - ansiBefore;
+        transition.trueColor += trueBytes.count - trueBefore;
+        transition.ncurses += ncursesNow - ncursesBefore;
+        ncursesBefore = ncursesNow;
+    });
+    std::filesystem::current_path(previous);
+    return transitions;
+}
+
+double ratio(std::size_t part, std::size_t whole) {
+    return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
+}
+
+void printBytes(const std::vector<Transition>& transitions) {
+    std::printf("%-16s %9s %9s %7s %10s %9s\n", "transition", "ours 16", "ncurses", "ratio",
+                "truecolor", "tc / 16");
+    Transition total;
+    int aboveNcurses = 0;
+    for (std::size_t index = 0; index < transitions.size(); ++index) {
+        const Transition& step = transitions[index];
+        std::printf("%-16s %9zu %9zu %7.3f %10zu %9.3f\n", transitionNames[index], step.ansi16,
+                    step.ncurses, ratio(step.ansi16, step.ncurses), step.trueColor,
+                    ratio(step.trueColor, step.ansi16));
+        total.ansi16 += step.ansi16;
+        total.trueColor += step.trueColor;
+        total.ncurses += step.ncurses;
+        aboveNcurses += step.ansi16 > step.ncurses ? 1 : 0;
+    }
+    std::printf("%-16s %9zu %9zu %7.3f %10zu %9.3f\n", "session", total.ansi16, total.ncurses,
+                ratio(total.ansi16, total.ncurses), total.trueColor,
+                ratio(total.trueColor, total.ansi16));
+    const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+    std::printf("goal: session <= 0.65 x ncurses in 16 colours: %.3f, %s\n",
+                ratio(total.ansi16, total.ncurses),
+                verdict(ratio(total.ansi16, total.ncurses) <= 0.65));
+    std::printf("goal: no transition above ncurses: %d above, %s\n", aboveNcurses,
+                verdict(aboveNcurses == 0));
+    std::printf("goal: truecolor <= 1.2 x 16 colours: %.3f, %s\n\n",
+                ratio(total.trueColor, total.ansi16),
+                verdict(ratio(total.trueColor, total.ansi16) <= 1.2));
+}
+
+// A full repaint of each of the session's screens in turn, as after a resize.
+void fullRepaint(benchmark::State& state, ColorDepth depth) {
+    static const std::vector<TextScreen> screens = [] {
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(ZARNOBEL_DATA_DIR);
+        std::vector<TextScreen> all = sessionScreens(measuredSession);
+        std::filesystem::current_path(previous);
+        return all;
+    }();
+    CountingOutput output;
+    TerminalPresenter presenter(output, depth, readTerminalCapabilities(terminalType));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        presenter.invalidate();
+        presenter.present(screens[next]);
+        next = (next + 1) % screens.size();
+    }
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(output.count), benchmark::Counter::kAvgIterations);
+}
+
+void fullRepaintAnsi16(benchmark::State& state) {
+    fullRepaint(state, ColorDepth::ansi16);
+}
+void fullRepaintTrueColor(benchmark::State& state) {
+    fullRepaint(state, ColorDepth::trueColor);
+}
+// Medians of several runs, as the machine is shared.
+BENCHMARK(fullRepaintAnsi16)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(fullRepaintTrueColor)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Keeps the CPU time of each run beside printing it, for the ratio.
+class RecordingReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            cpuNs[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> cpuNs;
 };
 
 }  // namespace
 }  // namespace zarnobel
 
-int main() {
+int main(int argc, char** argv) {
     using namespace zarnobel;
-    TextScreen screen;
-    FrameRecorder recorder(screen);
-    ScriptedKeys keys(recorder);
-    Keyboard keyboard(keys);
-    ThreadTickClock clock;
-    SilentSpeaker speaker;
-    TunePlayer player(clock, speaker);
-    int tunes = 0;
-    player.setBeforeWait([&] { recorder.present("before tune " + std::to_string(++tunes)); });
-    Console console{screen, keyboard, player};
-    try {
-        TitleScreen(console);
-        MainMenu(console);
-    } catch (const ProgramEnd&) {
-    }
-    player.stop();
-    clock.halt();
-    std::printf("%-28s %10s %14s %8s\n", "frame", "written", "full repaint", "ratio");
-    for (const auto& frame : recorder.frames) {
-        std::printf(
-            "%-28s %10zu %14zu %8.3f\n", frame.name.c_str(), frame.changedBytes, frame.repaintBytes,
-            static_cast<double>(frame.changedBytes) / static_cast<double>(frame.repaintBytes));
+    std::setlocale(LC_ALL, "C.UTF-8");
+    printBytes(measureSession());
+    // The two depths take turns, so that a load on the machine falls on both alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ansi = reporter.cpuNs["fullRepaintAnsi16/repeats:7_median"];
+    const double trueColor = reporter.cpuNs["fullRepaintTrueColor/repeats:7_median"];
+    if (ansi > 0) {
+        std::printf("goal: full repaint CPU truecolor <= 1.2 x 16 colours: %.3f, %s\n",
+                    trueColor / ansi, trueColor / ansi <= 1.2 ? "met" : "MISSED");
     }
     return 0;
 }

@@ -51,28 +51,27 @@ const ColorParameters& parametersFor(ColorDepth depth) {
     return depth == ColorDepth::trueColor ? trueColor : ansi16;
 }
 
-class SgrBuilder {
-  public:
-    SgrBuilder() { bytes_.append("\x1b["); }
-    void add(std::string_view parameter) {
-        if (!first_) {
-            bytes_.append(';');
-        }
-        bytes_.append(parameter);
-        first_ = false;
-    }
-    ShortBytes finish() {
-        bytes_.append('m');
-        return bytes_;
-    }
+// The parameters of one SGR sequence; none where the pen stays as it is.
+struct SgrParameters {
+    std::array<std::string_view, 4> items;
+    std::size_t count = 0;
 
-  private:
-    ShortBytes bytes_;
-    bool first_ = true;
+    void add(std::string_view item) { items[count++] = item; }
+    // ESC [ the parameters separated by ';' m
+    std::size_t length() const {
+        if (count == 0) {
+            return 0;
+        }
+        std::size_t total = 3 + (count - 1);
+        for (std::size_t index = 0; index < count; ++index) {
+            total += items[index].size();
+        }
+        return total;
+    }
 };
 
-ShortBytes resetTo(const Pen& to, const ColorParameters& parameters) {
-    SgrBuilder sgr;
+SgrParameters resetTo(const Pen& to, const ColorParameters& parameters) {
+    SgrParameters sgr;
     sgr.add("0");
     if (to.blink) {
         sgr.add("5");
@@ -83,32 +82,52 @@ ShortBytes resetTo(const Pen& to, const ColorParameters& parameters) {
     if (to.background != defaultColor) {
         sgr.add(parameters.of(to.background, true));
     }
-    return sgr.finish();
+    return sgr;
+}
+
+SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, ColorDepth depth) {
+    const ColorParameters& parameters = parametersFor(depth);
+    if (!from) {
+        return resetTo(to, parameters);
+    }
+    SgrParameters delta;
+    if (*from == to) {
+        return delta;
+    }
+    if (from->blink != to.blink) {
+        delta.add(to.blink ? "5" : "25");
+    }
+    if (from->foreground != to.foreground) {
+        delta.add(parameters.of(to.foreground, false));
+    }
+    if (from->background != to.background) {
+        delta.add(parameters.of(to.background, true));
+    }
+    const SgrParameters reset = resetTo(to, parameters);
+    return delta.length() <= reset.length() ? delta : reset;
 }
 
 }  // namespace
 
 ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, ColorDepth depth) {
-    const ColorParameters& parameters = parametersFor(depth);
-    if (!from) {
-        return resetTo(to, parameters);
+    const SgrParameters sgr = changeParameters(from, to, depth);
+    ShortBytes bytes;
+    if (sgr.count == 0) {
+        return bytes;
     }
-    if (*from == to) {
-        return {};
+    bytes.append("\x1b[");
+    for (std::size_t index = 0; index < sgr.count; ++index) {
+        if (index > 0) {
+            bytes.append(';');
+        }
+        bytes.append(sgr.items[index]);
     }
-    SgrBuilder sgr;
-    if (from->blink != to.blink) {
-        sgr.add(to.blink ? "5" : "25");
-    }
-    if (from->foreground != to.foreground) {
-        sgr.add(parameters.of(to.foreground, false));
-    }
-    if (from->background != to.background) {
-        sgr.add(parameters.of(to.background, true));
-    }
-    const ShortBytes delta = sgr.finish();
-    const ShortBytes reset = resetTo(to, parameters);
-    return delta.size() <= reset.size() ? delta : reset;
+    bytes.append('m');
+    return bytes;
+}
+
+std::size_t penChangeLength(const std::optional<Pen>& from, const Pen& to, ColorDepth depth) {
+    return changeParameters(from, to, depth).length();
 }
 
 }  // namespace zarnobel

@@ -22,5 +22,7 @@ struct Pen {
 // The shorter of the change of only what differs and a reset followed by what is set; the
 // reset alone where nothing is known of the pen. Empty where the pens are the same.
 ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, ColorDepth depth);
+// Its length, without building it.
+std::size_t penChangeLength(const std::optional<Pen>& from, const Pen& to, ColorDepth depth);
 
 }  // namespace zarnobel

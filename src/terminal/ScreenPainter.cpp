@@ -120,7 +120,7 @@ class RowPainter {
 
     int penCost(const std::optional<Pen>& pen, const TerminalCell& cell, int column) const {
         const std::int8_t preferred = preferred_[static_cast<std::size_t>(column)];
-        return static_cast<int>(penChange(pen, penFor(cell, pen, preferred), depth_).size());
+        return static_cast<int>(penChangeLength(pen, penFor(cell, pen, preferred), depth_));
     }
 
     void setPen(const TerminalCell& cell, int column) {
@@ -135,7 +135,7 @@ class RowPainter {
         for (int column = first; column <= last; ++column) {
             const TerminalCell& cell = wantedAt(column);
             const Pen next = penFor(cell, pen, preferred_[static_cast<std::size_t>(column)]);
-            cost += static_cast<int>(penChange(pen, next, depth_).size()) + utf8Length(cell.glyph);
+            cost += static_cast<int>(penChangeLength(pen, next, depth_)) + utf8Length(cell.glyph);
             pen = next;
         }
         return cost;
@@ -146,11 +146,16 @@ class RowPainter {
     // start (after a carriage return, a line feed, or the wrap after the last column).
     // Only a write may follow the wait at the row above's end, which it turns into column 1.
     void approach(int column, const TerminalCell& cell, bool writes) {
+        const CursorState& cursor = work_.cursor;
+        if (cursor.known() && !cursor.pendingWrap && cursor.row == row_ &&
+            cursor.column == column) {
+            setPen(cell, column);
+            return;
+        }
         const ShortBytes motion = cursorMotion(work_.cursor, row_, column, terminal_);
         int bestCost = static_cast<int>(motion.size()) + penCost(work_.pen, cell, column);
         int bestStart = 0;
         std::string_view bestPrefix;
-        const CursorState& cursor = work_.cursor;
         const auto offer = [&](int start, std::string_view prefix) {
             if (start > column || column - start > maxWriteThrough) {
                 return;
@@ -254,10 +259,10 @@ class RowPainter {
             glyphLength + sequenceLength(repeated) + (plainTail ? glyphLength : 0);
         const bool repeat = terminal_.repeatCharacter && repeated >= 1 && repeatCost < plainCost;
         const int writtenCost = repeat ? repeatCost : plainCost;
-        const int writtenOnward = last < columns_ ? onward(last + 1) : onward(0);
         if (cell.blank() && !work_.cursor.pendingWrap && terminal_.eraseCharacters &&
             mayErase(cell.background, terminal_) &&
-            sequenceLength(count) + onward(column) < writtenCost + writtenOnward) {
+            sequenceLength(count) + onward(column) <
+                writtenCost + (last < columns_ ? onward(last + 1) : onward(0))) {
             appendSequence(work_.out, count, 'X');
             markErased(column, last);
             return after;

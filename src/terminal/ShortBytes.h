@@ -31,7 +31,7 @@ class ShortBytes {
     std::string_view view() const { return {bytes_.data(), size_}; }
 
   private:
-    std::array<char, 64> bytes_{};
+    std::array<char, 64> bytes_;
     std::size_t size_ = 0;
 };
 
