@@ -111,8 +111,8 @@ std::vector<Transition> measureSession() {
     std::size_t ncursesBefore = 0;
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(ZARNOBEL_DATA_DIR);
-    runSession(measuredSession, [&](const TextScreen& screen, int keysTaken) {
-        Transition& transition = transitions.at(static_cast<std::size_t>(keysTaken));
+    runSession(measuredSession, [&](const TextScreen& screen, SessionPoint point) {
+        Transition& transition = transitions.at(static_cast<std::size_t>(point.keysTaken));
         const std::size_t ansiBefore = ansiBytes.count;
         const std::size_t trueBefore = trueBytes.count;
         ansi.present(screen);

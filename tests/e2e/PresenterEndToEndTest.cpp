@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "EmulatedTerminal.h"
-#include "ManualClock.h"
-#include "ScriptedKeys.h"
 #include "SessionScreens.h"
 #include "TerminalHarness.h"
 #include "console/Cp437.h"
@@ -27,22 +25,8 @@ namespace {
 std::vector<TextScreen> expectedScreens(const std::vector<std::string>& keys) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(ZARNOBEL_SOURCE_DIR) / "data");
-    TextScreen screen;
-    ScriptedKeys script(screen, {keys.begin(), keys.end()});
-    Keyboard keyboard(script);
-    ManualClock clock;
-    SilentSpeaker speaker;
-    TunePlayer player(clock, speaker);
-    Console console{screen, keyboard, player};
-    try {
-        TitleScreen(console);
-        MainMenu(console);
-    } catch (const ProgramEnd&) {
-    }
-    player.stop();
+    std::vector<TextScreen> screens = promptScreens(keys);
     std::filesystem::current_path(before);
-    std::vector<TextScreen> screens = script.snapshots();
-    screens.push_back(screen);
     return screens;
 }
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "ManualClock.h"
+#include "app/MainMenu.h"
+#include "audio/SilentSpeaker.h"
 #include "console/Keyboard.h"
 #include "console/ProgramEnd.h"
-#include "audio/SilentSpeaker.h"
 #include "console/TextScreen.h"
-#include "sound/TunePlayer.h"
-#include "app/MainMenu.h"
 #include "shell/TitleScreen.h"
+#include "sound/TunePlayer.h"
 
 namespace zarnobel {
 
@@ -28,19 +28,25 @@ inline const std::vector<std::string> measuredSession{"x", "1", "1", " ", " ", "
 inline const std::vector<std::string> sessionWithoutRecipes{"x", "1", "1", " ", " ", "1", "2",
                                                             " ", " ", " ", "5", " ", " ", "6"};
 
-// Runs the session; `present` gets the screen and the number of keys taken so far.
-inline void runSession(const std::vector<std::string>& keys,
-                       const std::function<void(const TextScreen&, int)>& present) {
+// Where the session presents: after how many keys, and whether it is about to take the next.
+struct SessionPoint {
+    int keysTaken;
+    bool atKeyPrompt;
+};
+using PresentAt = std::function<void(const TextScreen&, SessionPoint)>;
+
+// Runs the session; `present` gets the screen at every wait and once at the end.
+inline void runSession(const std::vector<std::string>& keys, const PresentAt& present) {
     class Keys : public KeySource {
       public:
         Keys(const std::vector<std::string>& keys, const TextScreen& screen,
-             const std::function<void(const TextScreen&, int)>& present)
+             const PresentAt& present)
             : keys_(keys), screen_(screen), present_(present) {}
         std::optional<std::string> takeKey() override {
             if (next_ >= keys_.size()) {
                 throw ProgramEnd{0};
             }
-            present_(screen_, static_cast<int>(next_));
+            present_(screen_, {static_cast<int>(next_), true});
             return keys_[next_++];
         }
         void awaitKey() override {}
@@ -49,7 +55,7 @@ inline void runSession(const std::vector<std::string>& keys,
       private:
         const std::vector<std::string>& keys_;
         const TextScreen& screen_;
-        const std::function<void(const TextScreen&, int)>& present_;
+        const PresentAt& present_;
         std::size_t next_ = 0;
     };
     TextScreen screen;
@@ -58,7 +64,7 @@ inline void runSession(const std::vector<std::string>& keys,
     ManualClock clock;
     SilentSpeaker speaker;
     TunePlayer player(clock, speaker);
-    player.setBeforeWait([&] { present(screen, source.taken()); });
+    player.setBeforeWait([&] { present(screen, {source.taken(), false}); });
     Console console{screen, keyboard, player};
     try {
         TitleScreen(console);
@@ -66,18 +72,32 @@ inline void runSession(const std::vector<std::string>& keys,
     } catch (const ProgramEnd&) {
     }
     player.stop();
-    present(screen, source.taken());
+    present(screen, {source.taken(), false});
 }
 
 // Every distinct screen the session shows, in order.
 inline std::vector<TextScreen> sessionScreens(const std::vector<std::string>& keys) {
     std::vector<TextScreen> screens;
-    runSession(keys, [&](const TextScreen& screen, int) {
+    runSession(keys, [&](const TextScreen& screen, SessionPoint) {
         if (screens.empty() || screens.back().grid() != screen.grid() ||
             screens.back().border() != screen.border()) {
             screens.push_back(screen);
         }
     });
+    return screens;
+}
+
+// The screen at each key prompt, then the last one.
+inline std::vector<TextScreen> promptScreens(const std::vector<std::string>& keys) {
+    std::vector<TextScreen> screens;
+    TextScreen last;
+    runSession(keys, [&](const TextScreen& screen, SessionPoint point) {
+        if (point.atKeyPrompt) {
+            screens.push_back(screen);
+        }
+        last = screen;
+    });
+    screens.push_back(last);
     return screens;
 }
 
