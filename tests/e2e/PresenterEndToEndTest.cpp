@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EmulatedTerminal.h"
@@ -95,6 +96,34 @@ INSTANTIATE_TEST_SUITE_P(
                     TerminalType{"screen", "screen", false}, TerminalType{"linux", "linux", false},
                     TerminalType{"unknown", "zarnobel-unknown-terminal", true}),
     [](const auto& type) { return std::string(type.param.name); });
+
+// A resize draws the framed screen anew in the middle of the new window and clears where the old
+// frame stood: from 100 x 30 (frame at row 2, column 10) to 120 x 40 (frame at row 7, column 20).
+TEST(PresenterEndToEnd, ResizeKeepsTheScreenCentred) {
+    TerminalHarness harness;
+    LaunchOptions options;
+    options.size = {.columns = 100, .rows = 30};
+    options.gridOrigin = {3, 11};
+    harness.start(options);
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    harness.resize({.columns = 120, .rows = 40});
+    harness.setGridOrigin({8, 21});
+    ASSERT_TRUE(harness.waitFor([&] { return harness.cell(0, 0).background.cga == 9; },
+                                kDefaultTimeout, "the frame at its new place"));
+    EXPECT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu");
+    EXPECT_EQ(harness.cell(26, 81).background.cga, 9);
+    harness.setGridOrigin({1, 1});
+    for (const auto& [row, column] : {std::pair{2, 10}, {2, 91}, {28, 10}, {39, 60}, {7, 19}}) {
+        EXPECT_EQ(harness.cell(row, column).background.kind, CellColor::Kind::Default)
+            << "outside the frame at " << row << "," << column;
+        EXPECT_EQ(harness.cell(row, column).character, U' ');
+    }
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
+}
 
 struct NoticeWindow {
     const char* name;
