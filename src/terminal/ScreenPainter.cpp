@@ -69,6 +69,7 @@ struct RowWork {
     CursorState cursor;
     std::optional<Pen> pen;
     std::string out;
+    std::vector<std::int8_t> preferred;  // the painter's, kept for the next row
 };
 
 class RowPainter {
@@ -81,7 +82,8 @@ class RowPainter {
           columns_(static_cast<int>(work.cells.size())),
           terminalRows_(terminalRows),
           terminal_(terminal),
-          depth_(depth) {
+          depth_(depth),
+          preferred_(work.preferred) {
         preferred_.assign(static_cast<std::size_t>(columns_) + 2, noPreference);
         for (int column = columns_; column >= 1; --column) {
             const TerminalCell& cell = wantedAt(column);
@@ -308,7 +310,7 @@ class RowPainter {
     int terminalRows_;
     const TerminalCapabilities& terminal_;
     ColorDepth depth_;
-    std::vector<std::int8_t> preferred_;  // foreground of the next glyph from each column on
+    std::vector<std::int8_t>& preferred_;  // foreground of the next glyph from each column on
 };
 
 // Paints the whole terminal row by row; a copy of it tries another way.
