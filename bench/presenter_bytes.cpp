@@ -194,6 +194,7 @@ BENCHMARK(fullRepaintTrueColor)->Repetitions(7)->ReportAggregatesOnly(true);
 // Keeps the CPU time of each run beside printing it, for the ratio.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             cpuNs[run.benchmark_name()] = run.GetAdjustedCPUTime();
