@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "console/TextOutput.h"
+#include "console/TextScreen.h"
 #include "terminal/PenCodes.h"
 #include "terminal/ScreenPainter.h"
 #include "terminal/TerminalCapabilities.h"
-#include "console/TextOutput.h"
-#include "console/TextScreen.h"
 
 namespace zarnobel {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/TextScreen.h"
 #include "terminal/ScreenPainter.h"
 #include "terminal/TerminalCapabilities.h"
-#include "console/TextScreen.h"
 
 struct VTerm;
 struct VTermScreen;

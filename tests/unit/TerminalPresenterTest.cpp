@@ -9,10 +9,10 @@
 #include "CaseName.h"
 #include "EmulatedTerminal.h"
 #include "SessionScreens.h"
+#include "console/TextScreen.h"
 #include "terminal/SmallTerminalNotice.h"
 #include "terminal/TerminalPresenter.h"
 #include "terminal/TerminfoCapabilities.h"
-#include "console/TextScreen.h"
 
 namespace zarnobel {
 namespace {
