@@ -261,7 +261,9 @@ class RowPainter {
             glyphLength + sequenceLength(repeated) + (plainTail ? glyphLength : 0);
         const bool repeat = terminal_.repeatCharacter && repeated >= 1 && repeatCost < plainCost;
         const int writtenCost = repeat ? repeatCost : plainCost;
-        if (cell.blank() && !work_.cursor.pendingWrap && terminal_.eraseCharacters &&
+        // ECH takes at least three bytes and leaves the cursor behind: never shorter than three
+        // blanks.
+        if (cell.blank() && count > 3 && !work_.cursor.pendingWrap && terminal_.eraseCharacters &&
             mayErase(cell.background, terminal_) &&
             sequenceLength(count) + onward(column) <
                 writtenCost + (last < columns_ ? onward(last + 1) : onward(0))) {
