@@ -91,16 +91,21 @@ class RowPainter {
         }
     }
 
-    // Paints the cells before eraseFrom one by one, then erases from there to the row's end.
-    void paint(int eraseFrom, std::int8_t eraseBackground) {
+    // Paints the cells before eraseFrom one by one, then erases from there to the row's end;
+    // gives up, returning false, once the bytes reach the limit (another way is shorter).
+    bool paint(int eraseFrom, std::int8_t eraseBackground, std::size_t byteLimit) {
         const int limit = eraseFrom - 1;
         for (int column = nextNeeded(1, limit); column <= limit;) {
             approach(column, wantedAt(column), true);
             column = writeRun(column, limit);
+            if (work_.out.size() >= byteLimit) {
+                return false;
+            }
         }
         if (eraseFrom <= columns_) {
             eraseLine(eraseFrom, eraseBackground);
         }
+        return work_.out.size() < byteLimit;
     }
 
     bool needed(int column) const { return !looksSame(shownAt(column), wantedAt(column)); }
@@ -336,10 +341,15 @@ class Painter {
                   shown.image.cells.end(), erased);
     }
 
-    void paintRows(int firstRow) {
+    // False where the bytes reach the limit before the last row: another way is shorter.
+    bool paintRows(int firstRow, std::size_t byteLimit) {
         for (int row = firstRow; row <= wanted_.rows; ++row) {
             paintRow(row);
+            if (out.size() >= byteLimit) {
+                return false;
+            }
         }
+        return true;
     }
 
     ShownTerminal shown;
@@ -355,7 +365,7 @@ class Painter {
         if (plainPainter.nextNeeded(1, columns) > columns) {
             return;
         }
-        plainPainter.paint(columns + 1, defaultColor);
+        plainPainter.paint(columns + 1, defaultColor, std::string::npos);
         RowWork* best = &plain;
         // The blanks that end the row, in one background, may be erased in one go.
         int tailStart = columns + 1;
@@ -368,11 +378,9 @@ class Painter {
             RowWork& erasing = load(eraseWork_, cells, columns);
             RowPainter erasePainter(erasing, wanted, row, wanted_.rows, terminal_, depth_);
             const int eraseFrom = erasePainter.nextNeeded(tailStart, columns);
-            if (eraseFrom <= columns) {
-                erasePainter.paint(eraseFrom, background);
-                if (erasing.out.size() < plain.out.size()) {
-                    best = &erasing;
-                }
+            if (eraseFrom <= columns &&
+                erasePainter.paint(eraseFrom, background, plain.out.size())) {
+                best = &erasing;
             }
         }
         std::copy(best->cells.begin(), best->cells.end(), cells);
@@ -426,35 +434,52 @@ void ShownTerminal::forget(int rows, int columns) {
 
 void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
                    const TerminalCapabilities& terminal, ColorDepth depth, std::string& out) {
-    std::size_t first = 0;
-    while (first < wanted.cells.size() &&
-           looksSame(shown.image.cells[first], wanted.cells[first])) {
-        ++first;
+    std::size_t first = wanted.cells.size();
+    std::size_t changed = 0;
+    for (std::size_t index = 0; index < wanted.cells.size(); ++index) {
+        if (!looksSame(shown.image.cells[index], wanted.cells[index])) {
+            first = std::min(first, index);
+            ++changed;
+        }
     }
-    if (first == wanted.cells.size()) {
+    if (changed == 0) {
         return;
     }
     const int firstRow = static_cast<int>(first) / wanted.columns + 1;
     const int firstColumn = static_cast<int>(first) % wanted.columns + 1;
-    Painter plain(shown, wanted, terminal, depth);
-    plain.paintRows(firstRow);
-    std::string bestOut = std::move(plain.out);
-    ShownTerminal bestShown = std::move(plain.shown);
-    // Or erase from the first cell that changes to the end of the screen first, in the most
-    // common background of the blanks or in the default one, and paint the rest on that.
-    if (terminal.eraseDisplay) {
-        const std::int8_t common = commonBlankBackground(wanted, first, terminal);
-        for (const std::int8_t background : {common, defaultColor}) {
-            Painter erasing(shown, wanted, terminal, depth);
-            erasing.eraseBelow(firstRow, firstColumn, background);
-            erasing.paintRows(firstRow);
-            if (erasing.out.size() < bestOut.size()) {
-                bestOut = std::move(erasing.out);
-                bestShown = std::move(erasing.shown);
-            }
-            if (common == defaultColor) {
-                break;
-            }
+    // Painted as it is, or after an erase from the first cell that changes to the end of the
+    // screen, in the most common background of the blanks there or in the default one. The way
+    // likely to be shortest goes first, so that the others give up early.
+    struct Way {
+        bool erase;
+        std::int8_t background;
+    };
+    std::array<Way, 3> ways{};
+    std::size_t wayCount = 0;
+    const std::int8_t common = commonBlankBackground(wanted, first, terminal);
+    const bool mostlyChanged = changed * 2 > wanted.cells.size() - first;
+    if (terminal.eraseDisplay && mostlyChanged) {
+        ways[wayCount++] = {true, common};
+    }
+    ways[wayCount++] = {false, defaultColor};
+    if (terminal.eraseDisplay && !mostlyChanged) {
+        ways[wayCount++] = {true, common};
+    }
+    if (terminal.eraseDisplay && common != defaultColor) {
+        ways[wayCount++] = {true, defaultColor};
+    }
+    std::string bestOut;
+    ShownTerminal bestShown;
+    bool found = false;
+    for (std::size_t index = 0; index < wayCount; ++index) {
+        Painter painter(shown, wanted, terminal, depth);
+        if (ways[index].erase) {
+            painter.eraseBelow(firstRow, firstColumn, ways[index].background);
+        }
+        if (painter.paintRows(firstRow, found ? bestOut.size() : std::string::npos)) {
+            bestOut = std::move(painter.out);
+            bestShown = std::move(painter.shown);
+            found = true;
         }
     }
     out += bestOut;
