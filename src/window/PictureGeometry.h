@@ -1,0 +1,25 @@
+// Where the text display's picture stands in a window: 80 x 25 cells of 9 x 16 pixels inside a
+// border of 8 pixels, at the largest whole scale that fits, centred.
+#pragma once
+
+namespace zarnobel {
+
+inline constexpr int cellWidth = 9;
+inline constexpr int cellHeight = 16;
+inline constexpr int borderWidth = 8;
+inline constexpr int pictureWidth = 80 * cellWidth + 2 * borderWidth;   // 736
+inline constexpr int pictureHeight = 25 * cellHeight + 2 * borderWidth;  // 416
+
+struct PicturePlacement {
+    int scale;
+    int left;  // negative where the window is smaller than the picture at scale 1
+    int top;
+};
+
+// The largest whole scale of at least 1 at which the picture fits the window, centred in it.
+PicturePlacement placePicture(int windowWidth, int windowHeight);
+
+// The scale of the first window: 2 where the display's usable area holds it, else 1.
+int firstWindowScale(int displayWidth, int displayHeight);
+
+}  // namespace zarnobel

@@ -1,0 +1,163 @@
+#include "window/SdlKeyTranslator.h"
+
+#include <array>
+#include <cstdint>
+
+namespace zarnobel {
+namespace {
+
+struct ScancodeKey {
+    SDL_Scancode scancode;
+    NamedKey key;
+};
+
+// Keys that type no character, wherever the keyboard layout puts its letters.
+constexpr ScancodeKey namedKeys[] = {
+    {SDL_SCANCODE_BACKSPACE, NamedKey::backspace},
+    {SDL_SCANCODE_TAB, NamedKey::tab},
+    {SDL_SCANCODE_RETURN, NamedKey::enter},
+    {SDL_SCANCODE_RETURN2, NamedKey::enter},
+    {SDL_SCANCODE_ESCAPE, NamedKey::escape},
+    {SDL_SCANCODE_UP, NamedKey::up},
+    {SDL_SCANCODE_DOWN, NamedKey::down},
+    {SDL_SCANCODE_LEFT, NamedKey::left},
+    {SDL_SCANCODE_RIGHT, NamedKey::right},
+    {SDL_SCANCODE_HOME, NamedKey::home},
+    {SDL_SCANCODE_END, NamedKey::end},
+    {SDL_SCANCODE_PAGEUP, NamedKey::pageUp},
+    {SDL_SCANCODE_PAGEDOWN, NamedKey::pageDown},
+    {SDL_SCANCODE_INSERT, NamedKey::insert},
+    {SDL_SCANCODE_DELETE, NamedKey::del},
+    {SDL_SCANCODE_PRINTSCREEN, NamedKey::printScreen},
+    {SDL_SCANCODE_KP_ENTER, NamedKey::keypadEnter},
+};
+
+struct KeypadKey {
+    SDL_Scancode scancode;
+    NamedKey withNumLock;
+    std::optional<NamedKey> withoutNumLock;  // the cursor and editing keys on the digits
+};
+
+// With Num Lock on, the keypad types its digits and signs (through text input); without it, its
+// digits are the cursor and editing keys, and 5 is none.
+constexpr KeypadKey keypadKeys[] = {
+    {SDL_SCANCODE_KP_0, NamedKey::keypad0, NamedKey::insert},
+    {SDL_SCANCODE_KP_1, NamedKey::keypad1, NamedKey::end},
+    {SDL_SCANCODE_KP_2, NamedKey::keypad2, NamedKey::down},
+    {SDL_SCANCODE_KP_3, NamedKey::keypad3, NamedKey::pageDown},
+    {SDL_SCANCODE_KP_4, NamedKey::keypad4, NamedKey::left},
+    {SDL_SCANCODE_KP_5, NamedKey::keypad5, std::nullopt},
+    {SDL_SCANCODE_KP_6, NamedKey::keypad6, NamedKey::right},
+    {SDL_SCANCODE_KP_7, NamedKey::keypad7, NamedKey::home},
+    {SDL_SCANCODE_KP_8, NamedKey::keypad8, NamedKey::up},
+    {SDL_SCANCODE_KP_9, NamedKey::keypad9, NamedKey::pageUp},
+    {SDL_SCANCODE_KP_PERIOD, NamedKey::keypadPeriod, NamedKey::del},
+    {SDL_SCANCODE_KP_PLUS, NamedKey::keypadPlus, NamedKey::keypadPlus},
+    {SDL_SCANCODE_KP_MINUS, NamedKey::keypadMinus, NamedKey::keypadMinus},
+    {SDL_SCANCODE_KP_MULTIPLY, NamedKey::keypadMultiply, NamedKey::keypadMultiply},
+    {SDL_SCANCODE_KP_DIVIDE, NamedKey::keypadDivide, NamedKey::keypadDivide},
+};
+
+// Left Alt is Alt. Right Alt is left to the layout as AltGr, which types characters of its own.
+KeyModifiers modifiersOf(std::uint16_t mod) {
+    return {.shift = (mod & KMOD_SHIFT) != 0,
+            .ctrl = (mod & KMOD_CTRL) != 0,
+            .alt = (mod & KMOD_LALT) != 0};
+}
+
+std::optional<KeyPress> keypadPress(const KeypadKey& key, std::uint16_t mod) {
+    const KeyModifiers modifiers = modifiersOf(mod);
+    if ((mod & KMOD_NUM) == 0 && key.withoutNumLock != key.withNumLock) {
+        if (!key.withoutNumLock) {
+            return std::nullopt;
+        }
+        return KeyPress{*key.withoutNumLock, modifiers};
+    }
+    if (!modifiers.ctrl && !modifiers.alt) {
+        return std::nullopt;  // the character comes as text input
+    }
+    return KeyPress{key.withNumLock, modifiers};
+}
+
+// The function keys F1 to F12 lie in one run of scancodes.
+std::optional<int> functionKeyNumber(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
+        return scancode - SDL_SCANCODE_F1 + 1;
+    }
+    return std::nullopt;
+}
+
+// A character key's keycode is the character that the layout puts on it, unshifted.
+bool isCharacterKeycode(SDL_Keycode keycode) {
+    return keycode >= SDLK_SPACE && keycode < SDLK_DELETE;
+}
+
+// The next code point of UTF-8 text, or U+FFFD for a malformed sequence (which no key gives).
+char32_t nextCodePoint(std::string_view& text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const int length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 :
+                                         lead >> 3 == 0x1E ? 4 : 0;
+    if (length == 0 || static_cast<int>(text.size()) < length) {
+        text.remove_prefix(1);
+        return U'\uFFFD';
+    }
+    char32_t point = length == 1 ? lead : lead & (0x7FU >> static_cast<unsigned>(length));
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        if (next >> 6 != 0x2) {
+            text.remove_prefix(1);
+            return U'\uFFFD';
+        }
+        point = point << 6U | (next & 0x3FU);
+    }
+    text.remove_prefix(static_cast<std::size_t>(length));
+    return point;
+}
+
+}  // namespace
+
+std::optional<KeyPress> SdlKeyTranslator::keyDown(const SDL_Keysym& key) {
+    textTaken_ = false;
+    const KeyModifiers modifiers = modifiersOf(key.mod);
+    if ((key.mod & KMOD_GUI) != 0) {
+        textTaken_ = true;  // the desktop's own shortcuts
+        return std::nullopt;
+    }
+    if (const auto number = functionKeyNumber(key.scancode)) {
+        return KeyPress{FunctionKey{*number}, modifiers};
+    }
+    for (const ScancodeKey& named : namedKeys) {
+        if (named.scancode == key.scancode) {
+            return KeyPress{named.key, modifiers};
+        }
+    }
+    for (const KeypadKey& keypad : keypadKeys) {
+        if (keypad.scancode == key.scancode) {
+            const auto press = keypadPress(keypad, key.mod);
+            textTaken_ = press.has_value();
+            return press;
+        }
+    }
+    if (!isCharacterKeycode(key.sym) || (!modifiers.ctrl && !modifiers.alt)) {
+        return std::nullopt;
+    }
+    textTaken_ = true;
+    if (key.sym == SDLK_SPACE) {
+        return KeyPress{NamedKey::space, modifiers};
+    }
+    return KeyPress{static_cast<char32_t>(key.sym), modifiers};
+}
+
+std::vector<KeyPress> SdlKeyTranslator::textInput(std::string_view utf8) {
+    std::vector<KeyPress> presses;
+    if (textTaken_) {
+        textTaken_ = false;
+        return presses;
+    }
+    while (!utf8.empty()) {
+        presses.push_back(KeyPress{nextCodePoint(utf8), {}});
+    }
+    return presses;
+}
+
+}  // namespace zarnobel

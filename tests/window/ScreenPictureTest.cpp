@@ -1,0 +1,170 @@
+// The picture of the text screen: every glyph in its colours, the ninth column, the border, the
+// blink, the scale, and that a paint draws only what changed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "ReferencePicture.h"
+#include "window/BlinkPhase.h"
+#include "window/PictureGeometry.h"
+#include "window/ScreenPicture.h"
+
+namespace zarnobel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every pixel of the picture against the reference, at the picture's scale.
+testing::AssertionResult matchesReference(const ScreenPicture& picture,
+                                          const TextScreen::Grid& grid, int border, bool blinkOn) {
+    const int scale = picture.scale();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const auto expected = reference::pixelAt(grid, border, blinkOn, x / scale, y / scale);
+            if (picture.pixel(x, y) != expected) {
+                return testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << std::hex << picture.pixel(x, y)
+                       << ", expected " << expected;
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// All 256 codes, each in several colour pairs, blinking and not.
+TextScreen::Grid everyCodeGrid() {
+    TextScreen::Grid grid{};
+    constexpr std::uint8_t pairs[][2] = {{7, 0}, {15, 1}, {0, 7}, {14, 4}, {9, 6}, {12, 3}};
+    for (int index = 0; index < 2000; ++index) {
+        const auto& pair = pairs[(index / 256) % 6];
+        grid[index / 80][index % 80] = Cell{.code = static_cast<std::uint8_t>(index % 256),
+                                            .foreground = pair[0],
+                                            .background = pair[1],
+                                            .blink = index >= 1536};
+    }
+    return grid;
+}
+
+TEST(ScreenPicture, EveryCodeInSeveralColourPairsMatchesTheFontAndPalette) {
+    const TextScreen::Grid grid = everyCodeGrid();
+    for (const bool blinkOn : {true, false}) {
+        ScreenPicture picture;
+        picture.paint(grid, 9, blinkOn);
+        EXPECT_TRUE(matchesReference(picture, grid, 9, blinkOn)) << "blink shows glyph " << blinkOn;
+    }
+}
+
+TEST(ScreenPicture, NinthColumnRepeatsTheEighthOnlyForLineDrawingCodes) {
+    TextScreen::Grid grid{};
+    grid[0][0] = Cell{.code = 196, .foreground = 15, .background = 1};
+    grid[0][1] = Cell{.code = 65, .foreground = 15, .background = 1};
+    grid[0][2] = Cell{.code = 219, .foreground = 14, .background = 4};
+    grid[0][3] = Cell{.code = 178, .foreground = 14, .background = 4};
+    ScreenPicture picture;
+    picture.paint(grid, 0, true);
+    const int top = borderWidth;
+    const auto ninth = [&](int column, int row) {
+        return picture.pixel(borderWidth + column * 9 + 8, top + row);
+    };
+    // The horizontal line of 196 is its row 7: the ninth column carries it on; above, background.
+    EXPECT_EQ(ninth(0, 7), cgaPixel(15));
+    EXPECT_EQ(ninth(0, 6), cgaPixel(1));
+    for (int row = 0; row < 16; ++row) {
+        EXPECT_EQ(ninth(1, row), cgaPixel(1)) << "A, row " << row;
+        EXPECT_EQ(ninth(2, row), cgaPixel(14)) << "full block, row " << row;
+    }
+    // The dark shade sets its eighth column on row 0, but lies outside 192 to 223.
+    EXPECT_EQ(picture.pixel(borderWidth + 3 * 9 + 7, top), cgaPixel(14));
+    EXPECT_EQ(ninth(3, 0), cgaPixel(4));
+}
+
+TEST(ScreenPicture, ScaleThreeRepeatsEveryPixelAsASquare) {
+    const TextScreen::Grid grid = everyCodeGrid();
+    ScreenPicture picture(3);
+    picture.paint(grid, 13, true);
+    EXPECT_EQ(picture.width(), 2208);
+    EXPECT_EQ(picture.height(), 1248);
+    EXPECT_TRUE(matchesReference(picture, grid, 13, true));
+}
+
+TEST(ScreenPicture, PaintDrawsOnlyWhatChanged) {
+    TextScreen::Grid grid{};
+    ScreenPicture picture(2);
+    EXPECT_EQ(picture.paint(grid, 0, true).width, picture.width()) << "the first paint is whole";
+    EXPECT_TRUE(picture.paint(grid, 0, true).empty()) << "nothing changed";
+
+    grid[3][10] = Cell{.code = 'x', .foreground = 14, .background = 1};
+    grid[5][12] = Cell{.code = 'y', .foreground = 14, .background = 1};
+    const PixelRect changed = picture.paint(grid, 0, true);
+    EXPECT_EQ(changed.left, (8 + 10 * 9) * 2);
+    EXPECT_EQ(changed.top, (8 + 3 * 16) * 2);
+    EXPECT_EQ(changed.width, 3 * 9 * 2);
+    EXPECT_EQ(changed.height, 3 * 16 * 2);
+
+    // A blinking cell changes with the phase; cells that do not blink stay as they are.
+    grid[20][0] = Cell{.code = 'z', .foreground = 7, .background = 0, .blink = true};
+    picture.paint(grid, 0, true);
+    const PixelRect blinked = picture.paint(grid, 0, false);
+    EXPECT_EQ(blinked.top, (8 + 20 * 16) * 2);
+    EXPECT_EQ(blinked.height, 16 * 2);
+    EXPECT_TRUE(matchesReference(picture, grid, 0, false));
+
+    EXPECT_EQ(picture.paint(grid, 9, false).width, picture.width()) << "a new border is whole";
+    EXPECT_TRUE(matchesReference(picture, grid, 9, false));
+}
+
+TEST(ScreenPicture, BlinkCanBeSeenOnlyWithAGlyphInItsOwnColour) {
+    TextScreen::Grid grid{};
+    EXPECT_FALSE(hasVisibleBlink(grid));
+    grid[0][0] = Cell{.code = 32, .foreground = 7, .background = 0, .blink = true};
+    EXPECT_FALSE(hasVisibleBlink(grid)) << "a blank";
+    grid[0][0] = Cell{.code = 'A', .foreground = 1, .background = 1, .blink = true};
+    EXPECT_FALSE(hasVisibleBlink(grid)) << "foreground as background";
+    grid[0][0] = Cell{.code = 'A', .foreground = 9, .background = 1, .blink = true};
+    EXPECT_TRUE(hasVisibleBlink(grid));
+}
+
+struct PlacementCase {
+    int width;
+    int height;
+    PicturePlacement expected;
+};
+
+TEST(PictureGeometry, LargestWholeScaleThatFitsCentred) {
+    const PlacementCase cases[] = {
+        {736, 416, {1, 0, 0}},
+        {1471, 900, {1, 367, 242}},
+        {1472, 832, {2, 0, 0}},
+        {2211, 1251, {3, 1, 1}},
+        {3000, 1300, {3, 396, 26}},
+        {2208, 1247, {2, 368, 207}},
+        {600, 300, {1, -68, -58}},
+    };
+    for (const auto& [width, height, expected] : cases) {
+        const PicturePlacement placement = placePicture(width, height);
+        EXPECT_EQ(placement.scale, expected.scale) << width << " x " << height;
+        EXPECT_EQ(placement.left, expected.left) << width << " x " << height;
+        EXPECT_EQ(placement.top, expected.top) << width << " x " << height;
+    }
+    EXPECT_EQ(firstWindowScale(1920, 1080), 2);
+    EXPECT_EQ(firstWindowScale(1472, 832), 2);
+    EXPECT_EQ(firstWindowScale(1471, 1080), 1);
+    EXPECT_EQ(firstWindowScale(1366, 740), 1);
+}
+
+TEST(BlinkPhase, SixteenFramesOf70HzOnThenOff) {
+    // 16 / 70 s = 228,571,428.57 ns.
+    EXPECT_TRUE(blinkShowsGlyph(0ns));
+    EXPECT_TRUE(blinkShowsGlyph(228'571'428ns));
+    EXPECT_FALSE(blinkShowsGlyph(228'571'429ns));
+    EXPECT_FALSE(blinkShowsGlyph(457'142'856ns));
+    EXPECT_TRUE(blinkShowsGlyph(457'142'858ns));
+    EXPECT_EQ(nextBlinkChange(0ns), 228'571'429ns);
+    EXPECT_EQ(nextBlinkChange(228'571'429ns), 457'142'858ns);
+    // An hour on, the phase is still counted from the start without drift: 15,750 phases.
+    EXPECT_EQ(nextBlinkChange(3600s - 1ns), 3600s);
+    EXPECT_TRUE(blinkShowsGlyph(3600s));
+}
+
+}  // namespace
+}  // namespace zarnobel
