@@ -5,7 +5,8 @@
 namespace zarnobel {
 
 PicturePlacement placePicture(int windowWidth, int windowHeight) {
-    const int scale = std::max(1, std::min(windowWidth / pictureWidth, windowHeight / pictureHeight));
+    const int scale =
+        std::max(1, std::min(windowWidth / pictureWidth, windowHeight / pictureHeight));
     return {.scale = scale,
             .left = (windowWidth - pictureWidth * scale) / 2,
             .top = (windowHeight - pictureHeight * scale) / 2};
@@ -13,8 +14,8 @@ PicturePlacement placePicture(int windowWidth, int windowHeight) {
 
 int firstWindowScale(int displayWidth, int displayHeight) {
     constexpr int preferred = 2;
-    const bool room = displayWidth >= pictureWidth * preferred &&
-                      displayHeight >= pictureHeight * preferred;
+    const bool room =
+        displayWidth >= pictureWidth * preferred && displayHeight >= pictureHeight * preferred;
     return room ? preferred : 1;
 }
 

@@ -7,7 +7,7 @@ namespace zarnobel {
 inline constexpr int cellWidth = 9;
 inline constexpr int cellHeight = 16;
 inline constexpr int borderWidth = 8;
-inline constexpr int pictureWidth = 80 * cellWidth + 2 * borderWidth;   // 736
+inline constexpr int pictureWidth = 80 * cellWidth + 2 * borderWidth;    // 736
 inline constexpr int pictureHeight = 25 * cellHeight + 2 * borderWidth;  // 416
 
 struct PicturePlacement {

@@ -113,7 +113,8 @@ void ScreenPicture::paintCell(int row, int column, const Look& look) {
     const int rowPixels = cellWidth * scale_;
     for (int glyphLine = 0; glyphLine < cellHeight; ++glyphLine) {
         const unsigned bits = look.glyphShown ? cellRowBits(look.code, glyphLine) : 0U;
-        Pixel* line = &pixels_[static_cast<std::size_t>((top + glyphLine * scale_) * width_ + left)];
+        Pixel* line =
+            &pixels_[static_cast<std::size_t>((top + glyphLine * scale_) * width_ + left)];
         for (int x = 0; x < cellWidth; ++x) {
             const bool set = (bits >> static_cast<unsigned>(cellWidth - 1 - x) & 1U) != 0;
             std::fill_n(line + x * scale_, scale_, set ? foreground : background);

@@ -95,8 +95,11 @@ bool isCharacterKeycode(SDL_Keycode keycode) {
 // The next code point of UTF-8 text, or U+FFFD for a malformed sequence (which no key gives).
 char32_t nextCodePoint(std::string_view& text) {
     const auto lead = static_cast<unsigned char>(text.front());
-    const int length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 :
-                                         lead >> 3 == 0x1E ? 4 : 0;
+    const int length = lead < 0x80         ? 1
+                       : lead >> 5 == 0x6  ? 2
+                       : lead >> 4 == 0xE  ? 3
+                       : lead >> 3 == 0x1E ? 4
+                                           : 0;
     if (length == 0 || static_cast<int>(text.size()) < length) {
         text.remove_prefix(1);
         return U'\uFFFD';

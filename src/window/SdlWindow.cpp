@@ -29,7 +29,8 @@ void requireDesktopDisplay() {
         return;
     }
     if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
-        throw WindowUnavailable("cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+        throw WindowUnavailable(
+            "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset)");
     }
 }
 

@@ -32,16 +32,15 @@ inline bool glyphSets(int code, int x, int y) {
 }
 
 // The pixel at (x, y) of the picture at scale 1.
-inline std::uint32_t pixelAt(const TextScreen::Grid& grid, int border, bool blinkOn, int x,
-                             int y) {
+inline std::uint32_t pixelAt(const TextScreen::Grid& grid, int border, bool blinkOn, int x, int y) {
     const int cx = x - frame;
     const int cy = y - frame;
     if (cx < 0 || cy < 0 || cx >= 80 * cellPixelsWide || cy >= 25 * cellPixelsHigh) {
         return rgbOf(border);
     }
     const Cell& cell = grid[cy / cellPixelsHigh][cx / cellPixelsWide];
-    const bool lit = (!cell.blink || blinkOn) &&
-                     glyphSets(cell.code, cx % cellPixelsWide, cy % cellPixelsHigh);
+    const bool lit =
+        (!cell.blink || blinkOn) && glyphSets(cell.code, cx % cellPixelsWide, cy % cellPixelsHigh);
     return rgbOf(lit ? cell.foreground : cell.background);
 }
 

@@ -1,0 +1,154 @@
+// The window's pixels as SDL shows them, read back from the renderer on SDL's offscreen driver
+// and held against pictures worked out from the font table and the CGA palette.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "ManualClock.h"
+#include "ReferencePicture.h"
+#include "ScriptedKeys.h"
+#include "shell/Console.h"
+#include "shell/TitleScreen.h"
+#include "window/SdlWindow.h"
+#include "window/WindowPresenter.h"
+
+namespace zarnobel {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WindowPixels : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+    void resize(int width, int height) { SDL_SetWindowSize(window.window(), width, height); }
+
+    // The window as SDL shows it, one 0x00RRGGBB pixel each.
+    std::vector<std::uint32_t> readWindow(int& width, int& height) {
+        SDL_GetRendererOutputSize(window.renderer(), &width, &height);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+        SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                             width * 4);
+        return pixels;
+    }
+
+    // Every pixel of the window: the border colour around the picture, and the picture at the
+    // largest whole scale that fits, centred.
+    testing::AssertionResult windowShows(const TextScreen::Grid& grid, int border, bool blinkOn,
+                                         int expectedScale) {
+        int width = 0;
+        int height = 0;
+        const auto pixels = readWindow(width, height);
+        const int scale = std::min(width / reference::pictureWide, height / reference::pictureHigh);
+        if (scale != expectedScale) {
+            return testing::AssertionFailure()
+                   << "scale " << scale << " in " << width << " x " << height;
+        }
+        const int left = (width - reference::pictureWide * scale) / 2;
+        const int top = (height - reference::pictureHigh * scale) / 2;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int px = x - left;
+                const int py = y - top;
+                const bool inside = px >= 0 && py >= 0 && px < reference::pictureWide * scale &&
+                                    py < reference::pictureHigh * scale;
+                const std::uint32_t expected =
+                    inside ? reference::pixelAt(grid, border, blinkOn, px / scale, py / scale)
+                           : reference::rgbOf(border);
+                const std::uint32_t shown =
+                    pixels[static_cast<std::size_t>(y * width + x)] & 0xFFFFFFU;
+                if (shown != expected) {
+                    return testing::AssertionFailure()
+                           << "window pixel (" << x << ", " << y << ") of " << width << " x "
+                           << height << " is " << std::hex << shown << ", expected " << expected;
+                }
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    SdlWindow window;
+    WindowPresenter presenter{*window.renderer()};
+};
+
+TEST_F(WindowPixels, TitleScreen) {
+    TextScreen screen;
+    ManualClock clock;
+    RecordingToneGenerator speaker;
+    TunePlayer player{clock, speaker};
+    ScriptedKeys keys{screen, {"x"}};
+    Keyboard keyboard{keys};
+    Console console{screen, keyboard, player};
+    TitleScreen(console);
+    ASSERT_FALSE(keys.snapshots().empty());
+    const TextScreen& shown = keys.snapshots().front();
+
+    resize(1472, 832);
+    EXPECT_TRUE(presenter.present(shown.grid(), shown.border(), 0ns));
+    EXPECT_TRUE(windowShows(shown.grid(), shown.border(), true, 2));
+}
+
+TEST_F(WindowPixels, EveryCodeInSeveralColourPairs) {
+    constexpr std::uint8_t pairs[][2] = {{7, 0}, {15, 1}, {0, 7}, {11, 5}, {10, 2}, {12, 6}};
+    for (const auto& pair : pairs) {
+        TextScreen::Grid grid{};
+        for (int index = 0; index < 2000; ++index) {
+            grid[index / 80][index % 80] = Cell{.code = static_cast<std::uint8_t>(index % 256),
+                                                .foreground = pair[0],
+                                                .background = pair[1]};
+        }
+        presenter.present(grid, 0, 0ns);
+        EXPECT_TRUE(windowShows(grid, 0, true, 1)) << int{pair[0]} << " on " << int{pair[1]};
+    }
+}
+
+TEST_F(WindowPixels, BorderAtScalesOneAndThreeInWindowsOfOddSize) {
+    TextScreen::Grid grid{};
+    grid[0][0] = Cell{.code = 219, .foreground = 14, .background = 1};
+    grid[24][79] = Cell{.code = 'Z', .foreground = 15, .background = 4};
+    const std::pair<int, int> sizes[] = {{801, 433}, {2211, 1257}, {2999, 1251}};
+    const int scales[] = {1, 3, 3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        resize(sizes[i].first, sizes[i].second);
+        EXPECT_TRUE(presenter.present(grid, 9, 0ns)) << "a resize draws the window again";
+        EXPECT_TRUE(windowShows(grid, 9, true, scales[i]))
+            << sizes[i].first << " x " << sizes[i].second;
+    }
+    presenter.present(grid, 13, 0ns);
+    EXPECT_TRUE(windowShows(grid, 13, true, 3)) << "a new border colour fills the window";
+}
+
+TEST_F(WindowPixels, BlinkInBothPhasesFromTheClock) {
+    TextScreen::Grid grid{};
+    grid[12][40] = Cell{.code = 'B', .foreground = 14, .background = 1, .blink = true};
+    grid[12][41] = Cell{.code = 'b', .foreground = 14, .background = 1};
+    presenter.present(grid, 0, 0ns);
+    EXPECT_TRUE(windowShows(grid, 0, true, 1));
+    ASSERT_EQ(presenter.nextChange(grid, 0ns), 228'571'429ns);
+
+    EXPECT_TRUE(presenter.present(grid, 0, 228'571'429ns));
+    EXPECT_TRUE(windowShows(grid, 0, false, 1)) << "the second phase shows only the background";
+    EXPECT_FALSE(presenter.present(grid, 0, 300ms)) << "the same phase draws nothing";
+    EXPECT_TRUE(presenter.present(grid, 0, 457'142'858ns));
+    EXPECT_TRUE(windowShows(grid, 0, true, 1));
+
+    grid[12][40].blink = false;
+    EXPECT_EQ(presenter.nextChange(grid, 0ns), std::nullopt) << "no blink, no wake";
+}
+
+TEST_F(WindowPixels, UnchangedScreenDrawsNothingAndAChangedCellShows) {
+    TextScreen::Grid grid{};
+    EXPECT_TRUE(presenter.present(grid, 0, 0ns));
+    EXPECT_FALSE(presenter.present(grid, 0, 1s));
+    grid[7][7] = Cell{.code = '#', .foreground = 10, .background = 0};
+    EXPECT_TRUE(presenter.present(grid, 0, 2s));
+    EXPECT_TRUE(windowShows(grid, 0, true, 1));
+    presenter.invalidate();
+    EXPECT_TRUE(presenter.present(grid, 0, 3s)) << "a lost window is drawn again";
+}
+
+}  // namespace
+}  // namespace zarnobel
