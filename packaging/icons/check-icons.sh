@@ -6,7 +6,7 @@ fresh=$(mktemp -d)
 trap 'rm -rf "$fresh"' EXIT
 "$here/render-icons.sh" "$fresh"
 for size in 16 32 48; do
-    icon="hicolor/${size}x${size}/apps/zarnobel.png"
+    icon="zarnobel-$size.png"
     [ "$(identify -format '%w x %h' "$here/$icon")" = "$size x $size" ] ||
         { echo "$icon is not $size x $size"; exit 1; }
     compare -metric AE "$here/$icon" "$fresh/$icon" null: 2>/dev/null ||

@@ -16,8 +16,14 @@ void printVersion(ProgramRequest& request, const ProgramFacts& facts) {
                .text = "zarnobel " + std::string(facts.version) + "\n"};
 }
 
+void showWindow(ProgramRequest& request, const ProgramFacts&) {
+    request.window = true;
+}
+
 // A new option is one more row; the help lists the rows in this order.
 constexpr std::array kOptions = {
+    ProgramOption{"--window", "show the screen in a window of its own, not the terminal",
+                  &showWindow},
     ProgramOption{"--help", "show this help and exit", &printHelp},
     ProgramOption{"--version", "show the version and exit", &printVersion},
 };

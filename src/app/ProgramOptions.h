@@ -19,8 +19,9 @@ struct ProgramRequest {
     enum class Kind { RunSession, PrintText, RefuseArguments };
 
     Kind kind = Kind::RunSession;
-    std::string text;    // for standard output (PrintText) or standard error (RefuseArguments)
-    int exitStatus = 0;  // the status to exit with when no session runs
+    std::string text;     // for standard output (PrintText) or standard error (RefuseArguments)
+    int exitStatus = 0;   // the status to exit with when no session runs
+    bool window = false;  // the session shows the screen in a window of its own
 };
 
 // One long option: its name with the dashes, its line in the help, and what it does to the

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "audio/OpenSpeaker.h"
+#include "audio/SpeakerBeep.h"
 #include "console/OutputFailure.h"
 
 namespace zarnobel {
@@ -22,6 +23,7 @@ Session::Session(std::unique_ptr<Display> display)
       keyboard_(display_->keys()),
       console_{display_->screen(), keyboard_, player_, [this] { display_->present(); }} {
     display_->setSoundSilent([this] { return player_.silent(); });
+    display_->setBeep([this] { soundBeep(*speaker_); });
     player_.setBeforeWait([this] { display_->present(); });
 }
 

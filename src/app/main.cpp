@@ -17,6 +17,7 @@
 #include "console/ProgramEnd.h"
 #include "shell/TitleScreen.h"
 #include "terminal/TerminalDisplay.h"
+#include "window/WindowDisplay.h"
 
 namespace {
 
@@ -72,8 +73,12 @@ int runSession(Session& session) {
     return 0;
 }
 
-// The display the program runs on: the terminal (or the standard streams where they are none).
-std::unique_ptr<Display> openDisplay() {
+// The display the program runs on: a window of its own with --window, otherwise the terminal
+// (or the standard streams where they are none).
+std::unique_ptr<Display> openDisplay(const ProgramRequest& request) {
+    if (request.window) {
+        return std::make_unique<WindowDisplay>();
+    }
     return std::make_unique<TerminalDisplay>();
 }
 
@@ -94,7 +99,7 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     try {
-        Session session(openDisplay());
+        Session session(openDisplay(request));
         const int exitStatus = runSession(session);
         session.finish();
         return exitStatus;
@@ -106,7 +111,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         tell("cannot start: out of memory");
         return EXIT_FAILURE;
-    } catch (const std::exception& failure) {  // the terminal could not be taken over
+    } catch (const std::exception& failure) {  // no terminal to take over, or no window to open
         tell(failure.what());
         return EXIT_FAILURE;
     }

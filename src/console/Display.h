@@ -18,6 +18,8 @@ class Display {
     virtual KeySource& keys() = 0;
     // How to learn whether a tune is sounding: the screen's bells wait for silence.
     virtual void setSoundSilent(std::function<bool()> soundSilent) = 0;
+    // How to sound a short beep, for a display that has no bell of its own.
+    virtual void setBeep(std::function<void()> /*beep*/) {}
     // Shows the screen as it is now; the program is about to wait.
     virtual void present() = 0;
     // Writes a text of the fatal error report where the user reads it.

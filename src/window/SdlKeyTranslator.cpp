@@ -56,24 +56,30 @@ constexpr KeypadKey keypadKeys[] = {
     {SDL_SCANCODE_KP_MINUS, NamedKey::keypadMinus, NamedKey::keypadMinus},
     {SDL_SCANCODE_KP_MULTIPLY, NamedKey::keypadMultiply, NamedKey::keypadMultiply},
     {SDL_SCANCODE_KP_DIVIDE, NamedKey::keypadDivide, NamedKey::keypadDivide},
+    {SDL_SCANCODE_KP_COMMA, NamedKey::keypadComma, NamedKey::keypadComma},
+    {SDL_SCANCODE_KP_EQUALS, NamedKey::keypadEquals, NamedKey::keypadEquals},
 };
 
 // Left Alt is Alt. Right Alt is left to the layout as AltGr, which types characters of its own.
-KeyModifiers modifiersOf(std::uint16_t mod) {
-    return {.shift = (mod & KMOD_SHIFT) != 0,
-            .ctrl = (mod & KMOD_CTRL) != 0,
-            .alt = (mod & KMOD_LALT) != 0};
+unsigned modifiersOf(std::uint16_t mod) {
+    return ((mod & KMOD_SHIFT) != 0 ? KeyPress::shift : 0U) |
+           ((mod & KMOD_CTRL) != 0 ? KeyPress::ctrl : 0U) |
+           ((mod & KMOD_LALT) != 0 ? KeyPress::alt : 0U);
+}
+
+bool withCtrlOrAlt(unsigned modifiers) {
+    return (modifiers & (KeyPress::ctrl | KeyPress::alt)) != 0;
 }
 
 std::optional<KeyPress> keypadPress(const KeypadKey& key, std::uint16_t mod) {
-    const KeyModifiers modifiers = modifiersOf(mod);
+    const unsigned modifiers = modifiersOf(mod);
     if ((mod & KMOD_NUM) == 0 && key.withoutNumLock != key.withNumLock) {
         if (!key.withoutNumLock) {
             return std::nullopt;
         }
         return KeyPress{*key.withoutNumLock, modifiers};
     }
-    if (!modifiers.ctrl && !modifiers.alt) {
+    if (!withCtrlOrAlt(modifiers)) {
         return std::nullopt;  // the character comes as text input
     }
     return KeyPress{key.withNumLock, modifiers};
@@ -121,7 +127,7 @@ char32_t nextCodePoint(std::string_view& text) {
 
 std::optional<KeyPress> SdlKeyTranslator::keyDown(const SDL_Keysym& key) {
     textTaken_ = false;
-    const KeyModifiers modifiers = modifiersOf(key.mod);
+    const unsigned modifiers = modifiersOf(key.mod);
     if ((key.mod & KMOD_GUI) != 0) {
         textTaken_ = true;  // the desktop's own shortcuts
         return std::nullopt;
@@ -141,7 +147,7 @@ std::optional<KeyPress> SdlKeyTranslator::keyDown(const SDL_Keysym& key) {
             return press;
         }
     }
-    if (!isCharacterKeycode(key.sym) || (!modifiers.ctrl && !modifiers.alt)) {
+    if (!isCharacterKeycode(key.sym) || !withCtrlOrAlt(modifiers)) {
         return std::nullopt;
     }
     textTaken_ = true;
@@ -158,7 +164,7 @@ std::vector<KeyPress> SdlKeyTranslator::textInput(std::string_view utf8) {
         return presses;
     }
     while (!utf8.empty()) {
-        presses.push_back(KeyPress{nextCodePoint(utf8), {}});
+        presses.push_back(KeyPress{nextCodePoint(utf8), 0});
     }
     return presses;
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "window/KeyPress.h"
+#include "console/KeyPress.h"
 
 namespace zarnobel {
 

@@ -23,6 +23,7 @@ struct ArgumentCase {
     Kind kind;
     std::string text;  // the whole text, or for the help its first line
     int exitStatus;
+    bool window = false;
 };
 
 std::string complaint(std::string_view line) {
@@ -45,7 +46,16 @@ TEST(ProgramOptions, EachArgumentListAsksForOneThing) {
         {{"-h"}, Kind::RefuseArguments, complaint("unrecognized option '-h'"), 2},
         {{"-version"}, Kind::RefuseArguments, complaint("unrecognized option '-version'"), 2},
         {{"--vers"}, Kind::RefuseArguments, complaint("unrecognized option '--vers'"), 2},
-        {{"--window"}, Kind::RefuseArguments, complaint("unrecognized option '--window'"), 2},
+        {{"--window"}, Kind::RunSession, "", 0, true},
+        {{"--window", "--window"}, Kind::RunSession, "", 0, true},
+        {{"--", "--window"}, Kind::RefuseArguments, complaint("extra operand '--window'"), 2},
+        {{"--window", "--help"}, Kind::PrintText, "Usage: zarnobel [OPTION]\n", 0},
+        {{"--window", "--bogus"}, Kind::RefuseArguments, unrecognized, 2},
+        {{"--window=yes"},
+         Kind::RefuseArguments,
+         complaint("option '--window' doesn't allow an argument"),
+         2},
+        {{"--windows"}, Kind::RefuseArguments, complaint("unrecognized option '--windows'"), 2},
         {{"recipe.lst"}, Kind::RefuseArguments, complaint("extra operand 'recipe.lst'"), 2},
         {{"-"}, Kind::RefuseArguments, complaint("extra operand '-'"), 2},
         {{""}, Kind::RefuseArguments, complaint("extra operand ''"), 2},
@@ -74,6 +84,9 @@ TEST(ProgramOptions, EachArgumentListAsksForOneThing) {
         const ProgramRequest request = parseProgramOptions(argumentCase.arguments, kFacts);
         EXPECT_EQ(request.kind, argumentCase.kind);
         EXPECT_EQ(request.exitStatus, argumentCase.exitStatus);
+        if (argumentCase.kind == Kind::RunSession) {
+            EXPECT_EQ(request.window, argumentCase.window);
+        }
         if (argumentCase.kind == Kind::RefuseArguments) {
             EXPECT_EQ(request.text, argumentCase.text + std::string(kHint));
         } else {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CaseName.h"
+#include "console/KeyText.h"
 #include "window/SdlKeyTranslator.h"
 
 namespace zarnobel {

@@ -1,0 +1,11 @@
+// The short beep of the bell character, on the speaker, for a display that has no bell of its own.
+#pragma once
+
+#include "sound/ToneGenerator.h"
+
+namespace zarnobel {
+
+// A tone of about 896 Hz for 64 ticks (110 ms), from the tick that is under way now.
+void soundBeep(ToneGenerator& speaker);
+
+}  // namespace zarnobel

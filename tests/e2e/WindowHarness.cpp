@@ -1,0 +1,280 @@
+#include "WindowHarness.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace zarnobel::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct ChildEnvironment {
+    std::vector<std::string> variables;
+    std::vector<char*> pointers;
+};
+
+ChildEnvironment environmentWith(const std::map<std::string, std::string>& overrides) {
+    ChildEnvironment result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        if (!overrides.contains(std::string(variable.substr(0, variable.find('='))))) {
+            result.variables.emplace_back(variable);
+        }
+    }
+    for (const auto& [name, value] : overrides) {
+        result.variables.push_back(name + "=" + value);
+    }
+    for (auto& variable : result.variables) {
+        result.pointers.push_back(variable.data());
+    }
+    result.pointers.push_back(nullptr);
+    return result;
+}
+
+std::vector<char*> argumentPointers(std::vector<std::string>& arguments) {
+    std::vector<char*> pointers;
+    for (auto& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::optional<int> reap(pid_t child, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(5ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+void stop(pid_t child) {
+    ::kill(child, SIGTERM);
+    if (!reap(child, 2000ms)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+}
+
+// A binary PPM (P6) with 8-bit channels.
+std::optional<Screenshot> parsePpm(const std::string& bytes) {
+    std::istringstream in(bytes);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    const auto offset = static_cast<std::size_t>(in.tellg());
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (bytes.size() < offset + 3 * count) {
+        return std::nullopt;
+    }
+    Screenshot shot{width, height, std::vector<std::uint32_t>(count)};
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto channel = [&](std::size_t c) {
+            return static_cast<std::uint32_t>(
+                static_cast<unsigned char>(bytes[offset + 3 * i + c]));
+        };
+        shot.pixels[i] = channel(0) << 16U | channel(1) << 8U | channel(2);
+    }
+    return shot;
+}
+
+}  // namespace
+
+std::optional<std::string> runOnDisplay(const std::string& display,
+                                        const std::vector<std::string>& command) {
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    auto environment = environmentWith({{"DISPLAY", display}});
+    auto arguments = command;
+    auto pointers = argumentPointers(arguments);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        ::execvpe(pointers[0], pointers.data(), environment.pointers.data());
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    std::string text;
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = ::read(output[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(output[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+VirtualDisplay::VirtualDisplay(int width, int height) {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        return;
+    }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    server_ = ::fork();
+    if (server_ == 0) {
+        ::dup2(ready[1], 3);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
+                 "tcp", "-noreset", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    std::string number;
+    char character = 0;
+    while (::read(ready[0], &character, 1) == 1 && character != '\n') {
+        number += character;
+    }
+    ::close(ready[0]);
+    if (!number.empty()) {
+        name_ = ":" + number;
+    }
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (server_ > 0) {
+        stop(server_);
+    }
+}
+
+WindowRun::WindowRun(const VirtualDisplay& display, const std::filesystem::path& workDirectory,
+                     const std::map<std::string, std::string>& environment,
+                     std::vector<std::string> arguments)
+    : display_(display.name()) {
+    auto variables = environment;
+    variables["DISPLAY"] = display_;
+    auto childEnvironment = environmentWith(variables);
+    arguments.insert(arguments.begin(), ZARNOBEL_BINARY);
+    auto pointers = argumentPointers(arguments);
+    child_ = ::fork();
+    if (child_ == 0) {
+        if (::chdir(workDirectory.c_str()) != 0) {
+            ::_exit(126);
+        }
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, STDIN_FILENO);
+        ::execve(pointers[0], pointers.data(), childEnvironment.pointers.data());
+        ::_exit(127);
+    }
+}
+
+WindowRun::~WindowRun() {
+    if (child_ > 0 && !exitStatus_) {
+        stop(child_);
+    }
+}
+
+bool WindowRun::waitForWindow(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const auto found = runOnDisplay(
+                display_, {"xdotool", "search", "--onlyvisible", "--name", "^Zarnobel$"})) {
+            std::istringstream ids(*found);
+            if (ids >> window_) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+void WindowRun::key(std::string_view keyNames) {
+    runOnDisplay(display_, {"xdotool", "windowfocus", "--sync", window_});
+    std::vector<std::string> command = {"xdotool", "key", "--delay", "30"};
+    std::istringstream names{std::string(keyNames)};
+    for (std::string name; names >> name;) {
+        command.push_back(name);
+    }
+    runOnDisplay(display_, command);
+}
+
+std::optional<Screenshot> WindowRun::screenshot() const {
+    const auto image =
+        runOnDisplay(display_, {"import", "-silent", "-window", window_, "-depth", "8", "ppm:-"});
+    return image ? parsePpm(*image) : std::nullopt;
+}
+
+bool WindowRun::waitForPicture(const std::function<bool(const Screenshot&)>& shows,
+                               std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        last_ = screenshot();
+        if (last_ && shows(*last_)) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+void WindowRun::close() {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (x == nullptr) {
+        return;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window_);
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(x);
+}
+
+std::optional<int> WindowRun::waitExit(std::chrono::milliseconds timeout) {
+    if (!exitStatus_) {
+        exitStatus_ = reap(child_, timeout);
+    }
+    return exitStatus_;
+}
+
+// Each thread's schedstat starts with the nanoseconds it has run on a CPU.
+std::chrono::nanoseconds WindowRun::cpuTime() const {
+    std::int64_t total = 0;
+    const auto tasks = std::filesystem::path("/proc") / std::to_string(child_) / "task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        std::int64_t running = 0;
+        if (stat >> running) {
+            total += running;
+        }
+    }
+    return std::chrono::nanoseconds(total);
+}
+
+}  // namespace zarnobel::e2e

@@ -1,0 +1,161 @@
+// The real program with --window on a virtual X display: its screens, pixel for pixel, against
+// pictures worked out from the font table and the CGA palette for the screens the console core
+// draws; keys typed as on a keyboard; the window's close; its CPU time at an idle prompt.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "ManualClock.h"
+#include "ScriptedKeys.h"
+#include "WavAnalysis.h"
+#include "WindowHarness.h"
+#include "WindowPictures.h"
+#include "app/MainMenu.h"
+#include "console/ProgramEnd.h"
+#include "shell/Console.h"
+#include "shell/TitleScreen.h"
+
+namespace zarnobel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The screens the program shows for the keys, worked out in-process on a manual clock: the
+// screen at every poll for a key, and the last screen at the end.
+struct Screens {
+    std::vector<TextScreen> atPolls;
+    TextScreen last;
+};
+
+Screens screensFor(std::vector<std::optional<std::string>> keys) {
+    Screens screens;
+    ManualClock clock;
+    RecordingToneGenerator speaker;
+    TunePlayer player{clock, speaker};
+    ScriptedKeys scripted{screens.last, std::move(keys)};
+    Keyboard keyboard{scripted};
+    Console console{screens.last, keyboard, player};
+    try {
+        TitleScreen(console);
+        MainMenu(console);
+    } catch (const ProgramEnd&) {
+    }
+    screens.atPolls = scripted.snapshots();
+    return screens;
+}
+
+class WindowEndToEnd : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
+        char pattern[] = "/tmp/zarnobel-window-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        work_ = pattern;
+        // No sound card: ALSA's null device takes the tones.
+        std::ofstream(work_ / ".asoundrc") << "pcm.!default { type null }\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(work_); }
+
+    std::unique_ptr<e2e::WindowRun> start() {
+        auto run = std::make_unique<e2e::WindowRun>(
+            display_, work_, std::map<std::string, std::string>{{"HOME", work_.string()}});
+        EXPECT_TRUE(run->waitForWindow()) << "no window titled Zarnobel";
+        return run;
+    }
+
+    e2e::VirtualDisplay display_{1600, 1000};
+    std::filesystem::path work_;
+};
+
+TEST_F(WindowEndToEnd, TitleMainMenuPageAndExitPixelForPixel) {
+    // Title, main menu, beer styles' two pages, the main menu again, exit.
+    const Screens screens = screensFor({"x", "4", " ", " ", "6"});
+    ASSERT_EQ(screens.atPolls.size(), 5U);
+    auto run = start();
+
+    EXPECT_TRUE(run->waitForPicture(shows(screens.atPolls[0]))) << "the title screen";
+    run->key("x");
+    EXPECT_TRUE(run->waitForPicture(shows(screens.atPolls[1]))) << "the main menu";
+    run->key("4");
+    EXPECT_TRUE(run->waitForPicture(shows(screens.atPolls[2]))) << "beer styles, first page";
+    run->key("space space");
+    EXPECT_TRUE(run->waitForPicture(shows(screens.atPolls[4]))) << "the main menu again";
+    run->key("6");
+    EXPECT_TRUE(run->waitForPicture(shows(screens.last))) << "the exit screen";
+    EXPECT_EQ(run->waitExit(300ms), std::nullopt) << "the exit screen stays until a key";
+    run->key("Return");
+    EXPECT_EQ(run->waitExit(), std::optional<int>(0));
+}
+
+TEST_F(WindowEndToEnd, ClosingTheWindowIsANormalEnd) {
+    const Screens screens = screensFor({"x"});
+    auto run = start();
+    ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[0])));
+    run->close();
+    EXPECT_EQ(run->waitExit(), std::optional<int>(0));
+}
+
+// How often the recording sounds errorTune: its last note, D of octave 1, is in no other tune.
+int errorTunesIn(const std::string& wavPath) {
+    constexpr double errorTuneLastNoteHz = 1'193'180.0 / 8116;
+    const auto recording = wav::readWav(wavPath);
+    int count = 0;
+    for (const auto& segment :
+         recording ? wav::segments(*recording) : std::vector<wav::Segment>{}) {
+        count += segment.tone && std::abs(segment.frequency - errorTuneLastNoteHz) < 1.0 ? 1 : 0;
+    }
+    return count;
+}
+
+// The main menu answers each key it does not take with errorTune, and a key that gives no key
+// text with nothing: the recording counts the keys that arrived as key texts.
+TEST_F(WindowEndToEnd, ExtendedKeysThatTerminalsCannotSendReachThePrompt) {
+    const std::string wavPath = (work_ / "OUT.wav").string();
+    std::ofstream(work_ / ".asoundrc") << "pcm.!default { type file; slave.pcm \"null\"; file \""
+                                       << wavPath << "\"; format \"wav\" }\n";
+    const Screens screens = screensFor({"x", "6"});
+    {
+        auto run = start();
+        ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[0])));
+        run->key("x");
+        ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[1])));
+        // Seven keys of the extended key table, then Ctrl-Break and Ctrl-Up, which give nothing.
+        run->key("ctrl+Print shift+F11 ctrl+F12 alt+F12 ctrl+Prior alt+minus alt+equal");
+        run->key("ctrl+Pause ctrl+Up");
+        run->key("6");
+        EXPECT_TRUE(run->waitForPicture(shows(screens.last))) << "the exit screen";
+        run->close();
+        EXPECT_EQ(run->waitExit(), std::optional<int>(0));
+    }
+    EXPECT_EQ(errorTunesIn(wavPath), 7);
+}
+
+TEST_F(WindowEndToEnd, IdlePromptCpuTime) {
+    const Screens screens = screensFor({"x", "1"});
+    auto run = start();
+    ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[0])));
+    run->key("x");
+    ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[1])));
+    std::this_thread::sleep_for(1s);  // the menu's tune ends
+    const auto before = run->cpuTime();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(5s);
+    const auto used = run->cpuTime() - before;
+    const auto wall = std::chrono::steady_clock::now() - start;
+    const double share = 100.0 * static_cast<double>(used.count()) /
+                         static_cast<double>(std::chrono::nanoseconds(wall).count());
+    std::cout << "CPU at the idle main menu prompt: "
+              << std::chrono::duration<double, std::milli>(used).count() << " ms in "
+              << std::chrono::duration<double>(wall).count() << " s = " << share << " %\n";
+    RecordProperty("IdleCpuPercent", std::to_string(share));
+    run->close();
+    EXPECT_EQ(run->waitExit(), std::optional<int>(0));
+}
+
+}  // namespace
+}  // namespace zarnobel
