@@ -54,8 +54,13 @@ bool WindowPresenter::present(const TextScreen::Grid& grid, int border, DisplayT
         return false;
     }
     upload(changed);
-    drawWindow(border);
+    if (windowValid_ && border == windowBorder_) {
+        drawChange(changed);
+    } else {
+        drawWindow(border);  // the border colour fills the window around the picture too
+    }
     windowValid_ = true;
+    windowBorder_ = border;
     return true;
 }
 
@@ -74,6 +79,15 @@ void WindowPresenter::drawWindow(int border) {
     SDL_RenderClear(&renderer_);
     const SDL_Rect target{left_, top_, picture_.width(), picture_.height()};
     SDL_RenderCopy(&renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(&renderer_);
+}
+
+// The software renderer draws into the window's own surface, which keeps what was drawn: a
+// change needs only its own rectangle copied again.
+void WindowPresenter::drawChange(const PixelRect& rect) {
+    const SDL_Rect source{rect.left, rect.top, rect.width, rect.height};
+    const SDL_Rect target{left_ + rect.left, top_ + rect.top, rect.width, rect.height};
+    SDL_RenderCopy(&renderer_, texture_, &source, &target);
     SDL_RenderPresent(&renderer_);
 }
 

@@ -35,6 +35,7 @@ class WindowPresenter {
     void createTexture();
     void upload(const PixelRect& rect);
     void drawWindow(int border);
+    void drawChange(const PixelRect& rect);
 
     SDL_Renderer& renderer_;
     SDL_Texture* texture_ = nullptr;
@@ -44,6 +45,7 @@ class WindowPresenter {
     int left_ = 0;
     int top_ = 0;
     bool windowValid_ = false;
+    int windowBorder_ = -1;
 };
 
 }  // namespace zarnobel

@@ -262,19 +262,30 @@ std::optional<int> WindowRun::waitExit(std::chrono::milliseconds timeout) {
     return exitStatus_;
 }
 
-// Each thread's schedstat starts with the nanoseconds it has run on a CPU.
+namespace {
+
+// A thread's schedstat starts with the nanoseconds it has run on a CPU.
+std::int64_t runNanos(const std::filesystem::path& task) {
+    std::ifstream stat(task / "schedstat");
+    std::int64_t running = 0;
+    return stat >> running ? running : 0;
+}
+
+}  // namespace
+
 std::chrono::nanoseconds WindowRun::cpuTime() const {
     std::int64_t total = 0;
     const auto tasks = std::filesystem::path("/proc") / std::to_string(child_) / "task";
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream stat(task.path() / "schedstat");
-        std::int64_t running = 0;
-        if (stat >> running) {
-            total += running;
-        }
+        total += runNanos(task.path());
     }
     return std::chrono::nanoseconds(total);
+}
+
+std::chrono::nanoseconds WindowRun::mainThreadCpuTime() const {
+    const auto process = std::filesystem::path("/proc") / std::to_string(child_);
+    return std::chrono::nanoseconds(runNanos(process / "task" / std::to_string(child_)));
 }
 
 }  // namespace zarnobel::e2e

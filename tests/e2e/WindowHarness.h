@@ -69,6 +69,8 @@ class WindowRun {
     std::optional<int> waitExit(std::chrono::milliseconds timeout = kWindowTimeout);
     // CPU time the program has used so far, all its threads.
     std::chrono::nanoseconds cpuTime() const;
+    // CPU time of the program's main thread alone, which draws the window and waits for events.
+    std::chrono::nanoseconds mainThreadCpuTime() const;
 
   private:
     std::string display_;

@@ -135,6 +135,7 @@ TEST_F(WindowEndToEnd, ExtendedKeysThatTerminalsCannotSendReachThePrompt) {
     EXPECT_EQ(errorTunesIn(wavPath), 7);
 }
 
+// Reported, not asserted: the goal is measured by the benchmarks.
 TEST_F(WindowEndToEnd, IdlePromptCpuTime) {
     const Screens screens = screensFor({"x", "1"});
     auto run = start();
@@ -142,17 +143,22 @@ TEST_F(WindowEndToEnd, IdlePromptCpuTime) {
     run->key("x");
     ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[1])));
     std::this_thread::sleep_for(1s);  // the menu's tune ends
-    const auto before = run->cpuTime();
+    const auto processBefore = run->cpuTime();
+    const auto windowBefore = run->mainThreadCpuTime();
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(5s);
-    const auto used = run->cpuTime() - before;
-    const auto wall = std::chrono::steady_clock::now() - start;
-    const double share = 100.0 * static_cast<double>(used.count()) /
-                         static_cast<double>(std::chrono::nanoseconds(wall).count());
-    std::cout << "CPU at the idle main menu prompt: "
-              << std::chrono::duration<double, std::milli>(used).count() << " ms in "
-              << std::chrono::duration<double>(wall).count() << " s = " << share << " %\n";
-    RecordProperty("IdleCpuPercent", std::to_string(share));
+    const auto process = run->cpuTime() - processBefore;
+    const auto window = run->mainThreadCpuTime() - windowBefore;
+    const auto wall = std::chrono::nanoseconds(std::chrono::steady_clock::now() - start);
+    const auto percent = [&](std::chrono::nanoseconds used) {
+        return 100.0 * static_cast<double>(used.count()) / static_cast<double>(wall.count());
+    };
+    std::cout << "CPU at the idle main menu prompt over "
+              << std::chrono::duration<double>(wall).count() << " s: the whole program "
+              << percent(process) << " %, its main thread (the window) " << percent(window)
+              << " %\n";
+    RecordProperty("IdleCpuPercent", std::to_string(percent(process)));
+    RecordProperty("IdleWindowThreadCpuPercent", std::to_string(percent(window)));
     run->close();
     EXPECT_EQ(run->waitExit(), std::optional<int>(0));
 }
