@@ -83,13 +83,10 @@ void measure(bool blinking, double goalPercent) {
 
 int main() {
     const zarnobel::e2e::VirtualDisplay display;
-    if (display.name().empty()) {
+    if (!display.useInThisProcess()) {
         std::fprintf(stderr, "window_idle: Xvfb did not start\n");
         return 1;
     }
-    setenv("DISPLAY", display.name().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
     zarnobel::measure(false, 0.1);
     zarnobel::measure(true, 0.5);
     return 0;

@@ -83,13 +83,10 @@ BENCHMARK(oneCellChange)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     const zarnobel::e2e::VirtualDisplay display(2400, 1400);
-    if (display.name().empty()) {
+    if (!display.useInThisProcess()) {
         std::fprintf(stderr, "window_present: Xvfb did not start\n");
         return 1;
     }
-    setenv("DISPLAY", display.name().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

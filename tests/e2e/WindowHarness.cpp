@@ -162,6 +162,16 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     }
 }
 
+bool VirtualDisplay::useInThisProcess() const {
+    if (name_.empty()) {
+        return false;
+    }
+    ::setenv("DISPLAY", name_.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    return true;
+}
+
 VirtualDisplay::~VirtualDisplay() {
     if (server_ > 0) {
         stop(server_);

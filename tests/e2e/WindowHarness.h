@@ -27,6 +27,8 @@ class VirtualDisplay {
 
     // ":N", for DISPLAY; empty when the server did not start.
     const std::string& name() const { return name_; }
+    // Makes this the display that windows of this process open on; false without a server.
+    bool useInThisProcess() const;
 
   private:
     pid_t server_ = -1;
