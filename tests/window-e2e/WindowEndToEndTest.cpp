@@ -16,6 +16,7 @@
 #include "WindowHarness.h"
 #include "WindowPictures.h"
 #include "app/MainMenu.h"
+#include "console/FatalError.h"
 #include "console/ProgramEnd.h"
 #include "shell/Console.h"
 #include "shell/TitleScreen.h"
@@ -30,6 +31,7 @@ using namespace std::chrono_literals;
 struct Screens {
     std::vector<TextScreen> atPolls;
     TextScreen last;
+    std::optional<FatalErrorRaised> fatal;
 };
 
 Screens screensFor(std::vector<std::optional<std::string>> keys) {
@@ -44,6 +46,8 @@ Screens screensFor(std::vector<std::optional<std::string>> keys) {
         TitleScreen(console);
         MainMenu(console);
     } catch (const ProgramEnd&) {
+    } catch (const FatalErrorRaised& error) {
+        screens.fatal = error;
     }
     screens.atPolls = scripted.snapshots();
     return screens;
@@ -133,6 +137,66 @@ TEST_F(WindowEndToEnd, ExtendedKeysThatTerminalsCannotSendReachThePrompt) {
         EXPECT_EQ(run->waitExit(), std::optional<int>(0));
     }
     EXPECT_EQ(errorTunesIn(wavPath), 7);
+}
+
+// The fatal report stands on the window's screen where the console writes it, and the window
+// waits for a key before the program ends with the error's number.
+TEST_F(WindowEndToEnd, FatalReportWaitsForAKeyOnTheWindow) {
+    const auto testFolder = std::filesystem::current_path();
+    std::filesystem::current_path(work_);  // no recipe.lst there, as for the program
+    Screens screens = screensFor({"x", "3"});
+    std::filesystem::current_path(testFolder);
+    ASSERT_TRUE(screens.fatal.has_value());
+    TextScreen& report = screens.last;
+    report.writeConsoleOutput(fatalReportText(*screens.fatal));
+    report.writeConsoleOutput("\r\nHit any key to return to system");
+
+    auto run = start();
+    ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[0])));
+    run->key("x");
+    ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[1])));
+    run->key("3");
+    EXPECT_TRUE(run->waitForPicture(shows(report))) << "File not found, and the key prompt";
+    EXPECT_EQ(run->waitExit(500ms), std::nullopt) << "it waits for a key";
+    run->key("shift");
+    EXPECT_EQ(run->waitExit(300ms), std::nullopt) << "a modifier alone is no key";
+    run->key("space");
+    EXPECT_EQ(run->waitExit(), std::optional<int>(53));
+}
+
+// The bell character sounds one short tone on the speaker once acceptTune has ended.
+TEST_F(WindowEndToEnd, BellIsAShortToneAfterTheTune) {
+    const std::string wavPath = (work_ / "OUT.wav").string();
+    std::ofstream(work_ / ".asoundrc") << "pcm.!default { type file; slave.pcm \"null\"; file \""
+                                       << wavPath << "\"; format \"wav\" }\n";
+    std::ofstream(work_ / "recipe.lst", std::ios::binary) << "ding\a dong\r\n";
+    {
+        auto run = start();
+        run->key("x 3");
+        ASSERT_TRUE(run->waitForPicture([](const e2e::Screenshot& shot) {
+            // "ding dong" in 7 on 0 on row 1: the d's stem stands in its glyph's column 5.
+            return shot.width > 0 && shot.at(2 * (8 + 5), 2 * (8 + 4)) == reference::rgbOf(7);
+        })) << "the recipe's first line";
+        std::this_thread::sleep_for(1s);  // the tune, then the beep
+        run->close();
+        EXPECT_EQ(run->waitExit(), std::optional<int>(0));
+    }
+    const auto recording = wav::readWav(wavPath);
+    ASSERT_TRUE(recording.has_value());
+    const double tickSamples = static_cast<double>(recording->sampleRate) * 2048 / 1'193'180;
+    int beeps = 0;
+    int acceptTuneLastNotes = 0;
+    for (const auto& segment : wav::segments(*recording)) {
+        if (segment.tone && std::abs(segment.frequency - 1'193'180.0 / 1139) < 2.0) {
+            ++acceptTuneLastNotes;
+        }
+        if (segment.tone && std::abs(segment.frequency - 1'193'180.0 / 1331) < 2.0) {
+            ++beeps;
+            EXPECT_EQ(acceptTuneLastNotes, 1) << "the beep follows the tune";
+            EXPECT_NEAR(static_cast<double>(segment.length) / tickSamples, 64, 1);
+        }
+    }
+    EXPECT_EQ(beeps, 1);
 }
 
 // Reported, not asserted: the goal is measured by the benchmarks.
