@@ -25,6 +25,7 @@ Session::Session(std::unique_ptr<Display> display)
     display_->setSoundSilent([this] { return player_.silent(); });
     display_->setBeep([this] { soundBeep(*speaker_); });
     player_.setBeforeWait([this] { display_->present(); });
+    player_.setWhileWaiting(display_->whileTuneWaits());
 }
 
 Session::~Session() {

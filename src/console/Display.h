@@ -20,6 +20,9 @@ class Display {
     virtual void setSoundSilent(std::function<bool()> soundSilent) = 0;
     // How to sound a short beep, for a display that has no bell of its own.
     virtual void setBeep(std::function<void()> /*beep*/) {}
+    // What the display does now and then while the program waits for a tune, such as answering
+    // a window's events; it may throw ProgramEnd. None by default: nothing then wakes for it.
+    virtual std::function<void()> whileTuneWaits() { return {}; }
     // Shows the screen as it is now; the program is about to wait.
     virtual void present() = 0;
     // Writes a text of the fatal error report where the user reads it.

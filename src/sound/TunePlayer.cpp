@@ -14,6 +14,7 @@ TunePlayer::TunePlayer(TickClock& clock, ToneGenerator& generator)
 // leaves the earlier records queued but, with an idle clock, unsounded.
 void TunePlayer::play(std::string_view tune) {
     waitAnnounced_ = false;
+    attendedAt_.reset();
     bool appended = false;
     TuneReader reader(tune, settings_);
     while (const auto sound = reader.next()) {
@@ -113,6 +114,7 @@ void TunePlayer::awaitUntil(Lock& lock, Condition done) {
         lock.unlock();
         announceWait();
         clock_.awaitTick();
+        attendWhileWaiting();
         lock.lock();
     }
 }
@@ -124,6 +126,31 @@ void TunePlayer::announceWait() {
         if (beforeWait_) {
             beforeWait_();
         }
+    }
+}
+
+// The wait already wakes at every tick, so the period is counted in ticks: no wake-up of its own,
+// and none at all without a hook. The hook runs with the lock released, where the clock's tick
+// steps go on, so an end thrown from it leaves no lock held; the tune is stopped before the end
+// leaves play, so that nothing sounds on while the program unwinds.
+void TunePlayer::attendWhileWaiting() {
+    if (!whileWaiting_) {
+        return;
+    }
+    const std::uint64_t tick = clock_.currentTick();
+    if (!attendedAt_) {
+        attendedAt_ = tick;
+        return;
+    }
+    if (tick - *attendedAt_ < whileWaitingTicks) {
+        return;
+    }
+    attendedAt_ = tick;
+    try {
+        whileWaiting_();
+    } catch (...) {
+        stop();
+        throw;
     }
 }
 

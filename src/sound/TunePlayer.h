@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "sound/TickClock.h"
@@ -25,6 +26,13 @@ class TunePlayer : public TickTarget {
     void stop();
     // Called just before play waits, so that the screen is shown before the tune sounds.
     void setBeforeWait(std::function<void()> beforeWait) { beforeWait_ = std::move(beforeWait); }
+    // Called about every whileWaitingTicks ticks, only while play waits (for the tune's end or for
+    // room in the queue), so that a display can answer its events during a tune. It may throw to
+    // end the program: the tune stops at once and the end goes on up through play.
+    void setWhileWaiting(std::function<void()> whileWaiting) {
+        whileWaiting_ = std::move(whileWaiting);
+    }
+    static constexpr std::uint64_t whileWaitingTicks = 8;  // 13.7 ms
     // No record sounding and none queued.
     bool silent() const;
 
@@ -43,6 +51,7 @@ class TunePlayer : public TickTarget {
     void startClock();
     void awaitUntil(Lock& lock, Condition done);
     void announceWait();
+    void attendWhileWaiting();
     bool queueHasRoom() const { return !queue_.full(); }
     bool downToLastNote() const { return waitingNotes_ <= 1 && ticksLeft_ <= 1; }
     bool reachedLastNote() const { return reachedLastNote_; }
@@ -63,6 +72,9 @@ class TunePlayer : public TickTarget {
     bool reachedLastNote_ = false;
     std::function<void()> beforeWait_;
     bool waitAnnounced_ = false;  // beforeWait_ has run during this play
+    std::function<void()> whileWaiting_;
+    // The tick at which whileWaiting_ last ran, or the first tick seen waiting in this play.
+    std::optional<std::uint64_t> attendedAt_;
 };
 
 }  // namespace zarnobel

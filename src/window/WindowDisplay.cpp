@@ -36,6 +36,20 @@ void WindowDisplay::setBeep(std::function<void()> beep) {
     beep_ = std::move(beep);
 }
 
+std::function<void()> WindowDisplay::whileTuneWaits() {
+    return [this] { attendDuringTune(); };
+}
+
+// Nothing draws on the screen while a tune plays, so only a lost picture or the blink shows here.
+// Bells wait for the tune's end, in the present after it.
+void WindowDisplay::attendDuringTune() {
+    takeEvents();
+    if (closed_) {
+        throw ProgramEnd{0};
+    }
+    presenter_.present(screen_.grid(), screen_.border(), now());
+}
+
 DisplayTime WindowDisplay::now() const {
     return std::chrono::steady_clock::now() - start_;
 }

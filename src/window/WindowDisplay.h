@@ -31,6 +31,7 @@ class WindowDisplay : public Display, private KeySource {
     KeySource& keys() override { return *this; }
     void setSoundSilent(std::function<bool()> soundSilent) override;
     void setBeep(std::function<void()> beep) override;
+    std::function<void()> whileTuneWaits() override;
     void present() override;
     void writeReport(std::string_view text) override;
     bool answersKeys() const override { return true; }
@@ -43,6 +44,9 @@ class WindowDisplay : public Display, private KeySource {
 
     // Takes every event that has arrived: keys into the queue, a close, a lost picture.
     void takeEvents();
+    // During a tune: keys into the queue, a close ends the program, a lost picture or the blink
+    // is drawn again.
+    void attendDuringTune();
     void handle(const SDL_Event& event);
     // Waits for a key press that is not a modifier alone, or for the window's close.
     void awaitPress();
@@ -60,9 +64,8 @@ class WindowDisplay : public Display, private KeySource {
     std::function<void()> beep_ = [] {};
     int pendingBells_ = 0;
     bool closed_ = false;
-    bool keysAnswered_ = false;
-    std::uint64_t presses_ = 0;  // key presses other than a modifier alone, repeats left out  //
-                                 // the last key wait before the end has been had
+    bool keysAnswered_ = false;  // the last key wait before the end has been had
+    std::uint64_t presses_ = 0;  // key presses other than a modifier alone, repeats left out
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

@@ -227,6 +227,68 @@ TEST(TunePlayerBeforeWaitTest, TheScreenIsShownOnceJustBeforePlayBlocks) {
     }
 }
 
+// The hook runs at every whileWaitingTicks-th tick of a wait, counted from the first tick play
+// waits for, and never outside play's waits: not for a tune that needs no wait, not in
+// background mode, not while the tune plays on after play has returned.
+TEST(TunePlayerWhileWaitingTest, RunsEveryPeriodOnlyWhilePlayWaits) {
+    constexpr std::uint64_t period = TunePlayer::whileWaitingTicks;
+    struct Case {
+        std::string tune;
+        std::uint64_t waitedTicks;  // how long play waits, from the first tick on
+    };
+    const Case cases[] = {
+        {"C", 0},
+        {"MBCDEFG", 0},
+        {"CD", quarterTone},
+        {"CDE", quarterNote + quarterTone},
+        // Background, but the 40th record waits for room until the 2nd record leaves.
+        {"MB" + repeated("C", 20), 1 + quarterTone},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.tune);
+        PlayerRig rig;
+        std::vector<std::uint64_t> calledAt;
+        rig.player.setWhileWaiting([&] { calledAt.push_back(rig.clock.currentTick()); });
+        EXPECT_EQ(rig.ticksToPlay(test.tune), test.waitedTicks);
+        std::vector<std::uint64_t> expected;
+        for (std::uint64_t tick = 1 + period; tick <= test.waitedTicks; tick += period) {
+            expected.push_back(tick);
+        }
+        EXPECT_EQ(calledAt, expected);
+        rig.clock.runUntilIdle();
+        EXPECT_EQ(calledAt.size(), expected.size()) << "called after play returned";
+    }
+}
+
+// An end thrown from the hook leaves play at once, with the tune stopped and the player's lock
+// free; the next tune plays as usual.
+TEST(TunePlayerWhileWaitingTest, AnEndThrownFromTheHookStopsTheTuneAndLeavesPlay) {
+    struct WindowClosed {};
+    for (const std::string& tune : {std::string("CDEFG"), repeated("C", 30)}) {
+        SCOPED_TRACE(tune);
+        PlayerRig rig;
+        int calls = 0;
+        rig.player.setWhileWaiting([&] {
+            if (++calls == 3) {
+                throw WindowClosed{};
+            }
+        });
+        EXPECT_THROW(rig.player.play(tune), WindowClosed);
+        const std::uint64_t endedAt = 1 + 3 * TunePlayer::whileWaitingTicks;
+        EXPECT_EQ(rig.clock.currentTick(), endedAt);
+        EXPECT_EQ(rig.events().back(), switchedOff(endedAt));
+        EXPECT_TRUE(rig.player.silent());
+        EXPECT_EQ(rig.player.waitingNotes(), 0u);
+        rig.clock.runTicks(1);
+        EXPECT_FALSE(rig.clock.running());
+
+        rig.player.setWhileWaiting({});
+        rig.speaker.clear();
+        EXPECT_EQ(rig.ticksToPlay("CD"), quarterTone);
+        EXPECT_EQ(rig.events().front(), toneStarted(middleC, endedAt + 2));
+    }
+}
+
 TEST_F(TunePlayerTest, AFaultyStringSoundsNoneOfItsNotes) {
     expectIllegalFunctionCall("CDE X");
     clock.runTicks(1000);

@@ -104,6 +104,56 @@ TEST_F(WindowEndToEnd, ClosingTheWindowIsANormalEnd) {
     EXPECT_EQ(run->waitExit(), std::optional<int>(0));
 }
 
+// A recording of the program's sound, written where the test can read it.
+std::string recordSoundIn(const std::filesystem::path& work) {
+    const std::string wavPath = (work / "OUT.wav").string();
+    std::ofstream(work / ".asoundrc") << "pcm.!default { type file; slave.pcm \"null\"; file \""
+                                      << wavPath << "\"; format \"wav\" }\n";
+    return wavPath;
+}
+
+// introTune's play waits until its third B has sounded (0.39 s). A close sent as soon as the
+// window is there ends the program inside that wait: the tone stops before the third B is over,
+// and the G never sounds.
+TEST_F(WindowEndToEnd, ClosingTheWindowDuringATuneEndsAtOnce) {
+    constexpr double introBHz = 1'193'180.0 / 4830;
+    constexpr double introGHz = 1'193'180.0 / 6087;
+    constexpr double introBToneTicks = 70;
+    const std::string wavPath = recordSoundIn(work_);
+    {
+        auto run = start();
+        run->close();
+        EXPECT_EQ(run->waitExit(), std::optional<int>(0));
+    }
+    const auto recording = wav::readWav(wavPath);
+    ASSERT_TRUE(recording.has_value());
+    const double tickSamples = static_cast<double>(recording->sampleRate) * 2048 / 1'193'180;
+    int wholeBs = 0;
+    int gs = 0;
+    for (const auto& segment : wav::segments(*recording)) {
+        const double ticks = static_cast<double>(segment.length) / tickSamples;
+        wholeBs += segment.tone && std::abs(segment.frequency - introBHz) < 2.0 &&
+                           ticks > introBToneTicks - 2
+                       ? 1
+                       : 0;
+        gs += segment.tone && std::abs(segment.frequency - introGHz) < 2.0 ? 1 : 0;
+    }
+    EXPECT_LT(wholeBs, 3) << "introTune's wait ran to its end";
+    EXPECT_EQ(gs, 0);
+}
+
+// Keys typed while tunes play (introTune, menuTune, acceptTune) wait in order for the prompts:
+// the title takes x, the main menu 4, the first page of beer styles the space.
+TEST_F(WindowEndToEnd, KeysTypedDuringTunesAreReadInOrder) {
+    const Screens screens = screensFor({"x", "4", " "});
+    ASSERT_EQ(screens.atPolls.size(), 3U);
+    auto run = start();
+    run->key("x 4 space");
+    EXPECT_TRUE(run->waitForPicture(shows(screens.last))) << "beer styles, second page";
+    run->close();
+    EXPECT_EQ(run->waitExit(), std::optional<int>(0));
+}
+
 // How often the recording sounds errorTune: its last note, D of octave 1, is in no other tune.
 int errorTunesIn(const std::string& wavPath) {
     constexpr double errorTuneLastNoteHz = 1'193'180.0 / 8116;
