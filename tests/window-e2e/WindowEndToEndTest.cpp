@@ -169,9 +169,7 @@ int errorTunesIn(const std::string& wavPath) {
 // The main menu answers each key it does not take with errorTune, and a key that gives no key
 // text with nothing: the recording counts the keys that arrived as key texts.
 TEST_F(WindowEndToEnd, ExtendedKeysThatTerminalsCannotSendReachThePrompt) {
-    const std::string wavPath = (work_ / "OUT.wav").string();
-    std::ofstream(work_ / ".asoundrc") << "pcm.!default { type file; slave.pcm \"null\"; file \""
-                                       << wavPath << "\"; format \"wav\" }\n";
+    const std::string wavPath = recordSoundIn(work_);
     const Screens screens = screensFor({"x", "6"});
     {
         auto run = start();
@@ -216,9 +214,7 @@ TEST_F(WindowEndToEnd, FatalReportWaitsForAKeyOnTheWindow) {
 
 // The bell character sounds one short tone on the speaker once acceptTune has ended.
 TEST_F(WindowEndToEnd, BellIsAShortToneAfterTheTune) {
-    const std::string wavPath = (work_ / "OUT.wav").string();
-    std::ofstream(work_ / ".asoundrc") << "pcm.!default { type file; slave.pcm \"null\"; file \""
-                                       << wavPath << "\"; format \"wav\" }\n";
+    const std::string wavPath = recordSoundIn(work_);
     std::ofstream(work_ / "recipe.lst", std::ios::binary) << "ding\a dong\r\n";
     {
         auto run = start();
