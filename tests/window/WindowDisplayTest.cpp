@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "RendererShows.h"
 #include "console/KeyText.h"
 #include "console/ProgramEnd.h"
 
@@ -45,6 +47,24 @@ std::vector<std::string> takeAllKeys(KeySource& keys) {
     return taken;
 }
 
+// The renderer of the display's window, found by its title.
+SDL_Renderer* rendererOfTheWindow() {
+    for (Uint32 id = 1; id < 64; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        if (window != nullptr && std::string(SDL_GetWindowTitle(window)) == "Zarnobel") {
+            return SDL_GetRenderer(window);
+        }
+    }
+    return nullptr;
+}
+
+int windowScale(SDL_Renderer& renderer) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(&renderer, &width, &height);
+    return std::min(width / reference::pictureWide, height / reference::pictureHigh);
+}
+
 class WindowDuringATune : public testing::Test {
   protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
@@ -65,6 +85,28 @@ TEST_F(WindowDuringATune, KeysTakenDuringTheTuneWaitInTheOrderTyped) {
     const std::vector<std::string> expected = {"a", keyTextFor(KeyPress{FunctionKey{1}, 0}), "b",
                                                "c"};
     EXPECT_EQ(takeAllKeys(display.keys()), expected);
+}
+
+// The picture stands in the window's own surface: an expose during a tune draws it again there,
+// and with nothing lost or changed nothing is drawn.
+TEST_F(WindowDuringATune, ALostPictureIsDrawnAgain) {
+    SDL_Renderer* renderer = rendererOfTheWindow();
+    ASSERT_NE(renderer, nullptr);
+    const int scale = windowScale(*renderer);
+    TextScreen& screen = display.screen();
+    screen.locate(12, 30);
+    screen.print("Brewing a stout");
+    display.present();  // as just before the tune's wait
+    ASSERT_TRUE(rendererShows(*renderer, screen.grid(), screen.border(), true, scale));
+
+    SDL_SetRenderDrawColor(renderer, 255, 0, 255, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer);  // as another window over it would leave it
+    whileTuneWaits();
+    EXPECT_FALSE(rendererShows(*renderer, screen.grid(), screen.border(), true, scale))
+        << "drawn again with nothing lost";
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    whileTuneWaits();
+    EXPECT_TRUE(rendererShows(*renderer, screen.grid(), screen.border(), true, scale));
 }
 
 // The window manager's close button, or SDL's quit.
