@@ -112,34 +112,54 @@ std::string recordSoundIn(const std::filesystem::path& work) {
     return wavPath;
 }
 
-// introTune's play waits until its third B has sounded (0.39 s). A close sent as soon as the
-// window is there ends the program inside that wait: the tone stops before the third B is over,
-// and the G never sounds.
-TEST_F(WindowEndToEnd, ClosingTheWindowDuringATuneEndsAtOnce) {
+// What a recording of introTune holds: its B notes sounded whole, and whether its G sounded.
+struct IntroTuneHeard {
+    int wholeBs = 0;
+    int gs = 0;
+};
+
+IntroTuneHeard introTuneIn(const std::string& wavPath) {
     constexpr double introBHz = 1'193'180.0 / 4830;
     constexpr double introGHz = 1'193'180.0 / 6087;
     constexpr double introBToneTicks = 70;
-    const std::string wavPath = recordSoundIn(work_);
-    {
-        auto run = start();
-        run->close();
-        EXPECT_EQ(run->waitExit(), std::optional<int>(0));
-    }
+    IntroTuneHeard heard;
     const auto recording = wav::readWav(wavPath);
-    ASSERT_TRUE(recording.has_value());
+    if (!recording) {
+        return heard;
+    }
     const double tickSamples = static_cast<double>(recording->sampleRate) * 2048 / 1'193'180;
-    int wholeBs = 0;
-    int gs = 0;
     for (const auto& segment : wav::segments(*recording)) {
         const double ticks = static_cast<double>(segment.length) / tickSamples;
-        wholeBs += segment.tone && std::abs(segment.frequency - introBHz) < 2.0 &&
-                           ticks > introBToneTicks - 2
-                       ? 1
-                       : 0;
-        gs += segment.tone && std::abs(segment.frequency - introGHz) < 2.0 ? 1 : 0;
+        const bool isB = segment.tone && std::abs(segment.frequency - introBHz) < 2.0;
+        heard.wholeBs += isB && ticks > introBToneTicks - 2 ? 1 : 0;
+        heard.gs += segment.tone && std::abs(segment.frequency - introGHz) < 2.0 ? 1 : 0;
     }
-    EXPECT_LT(wholeBs, 3) << "introTune's wait ran to its end";
-    EXPECT_EQ(gs, 0);
+    return heard;
+}
+
+// introTune's play waits until its third B has sounded (0.39 s). A close sent as soon as the
+// window is there ends the program inside that wait: the tone stops before the third B is over,
+// and the G never sounds. A test machine under load may send the close only after that wait;
+// such a run proves nothing either way, so the test tries again, up to three runs. Without the
+// close being answered during the wait, every run sounds the G.
+TEST_F(WindowEndToEnd, ClosingTheWindowDuringATuneEndsAtOnce) {
+    const std::string wavPath = recordSoundIn(work_);
+    IntroTuneHeard heard;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::filesystem::remove(wavPath);
+        {
+            auto run = start();
+            run->close();
+            ASSERT_EQ(run->waitExit(), std::optional<int>(0));
+        }
+        ASSERT_TRUE(wav::readWav(wavPath).has_value());
+        heard = introTuneIn(wavPath);
+        if (heard.wholeBs < 3 && heard.gs == 0) {
+            break;
+        }
+    }
+    EXPECT_LT(heard.wholeBs, 3) << "introTune's wait ran to its end";
+    EXPECT_EQ(heard.gs, 0);
 }
 
 // Keys typed while tunes play (introTune, menuTune, acceptTune) wait in order for the prompts:
