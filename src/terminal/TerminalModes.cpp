@@ -112,6 +112,17 @@ void onEndSignal(int signalNumber) {
 
 void setAction(int signalNumber, void (*handler)(int), int flags, struct sigaction* previous);
 
+// A write to a pipe or socket whose reader has gone raises SIGPIPE in the writer itself; that
+// write fails with EPIPE, which ends the program in order, so it is not an end here. A SIGPIPE
+// sent by another process ends the program as any other end signal does.
+void onPipeSignal(int signalNumber, siginfo_t* info, void*) {
+    if (info != nullptr && info->si_code == SI_USER && info->si_pid == ::getpid()) {
+        return;
+    }
+    setAction(signalNumber, SIG_DFL, 0, nullptr);
+    onEndSignal(signalNumber);
+}
+
 // Stopped from outside (the terminal's own suspend key is off): the terminal is given back while
 // the program is stopped and taken over again, screen and all, when it continues.
 void onStopSignal(int signalNumber) {
@@ -144,6 +155,7 @@ void onResize(int) {
 // The signals from outside that end or stop the program.
 sigset_t heldOffSignals() {
     sigset_t set = outsideEndSignalSet();
+    sigaddset(&set, SIGPIPE);
     sigaddset(&set, SIGTSTP);
     return set;
 }
@@ -170,6 +182,18 @@ void installEndHandler(int signalNumber, int flags) {
         return;
     }
     setAction(signalNumber, onEndSignal, flags | SA_RESETHAND, nullptr);
+}
+
+void installPipeHandler() {
+    struct sigaction found {};
+    if (::sigaction(SIGPIPE, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_sigaction = onPipeSignal;
+    action.sa_mask = heldOffSignals();
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
 }
 
 // The faults' handler runs on a stack of its own, so that a stack overflow still gives the
@@ -217,7 +241,7 @@ TerminalModes::TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTer
     install(SIGWINCH, onResize);
     installEndHandlers();
     install(SIGTSTP, onStopSignal);
-    ::signal(SIGPIPE, SIG_IGN);
+    installPipeHandler();
     takeTerminalOver();
 }
 

@@ -213,9 +213,9 @@ TEST_P(EndSignal, GivesTheTerminalBackAndEndsAsTheSignalWould) {
 std::vector<SignalCase> endSignalCases() {
     std::vector<SignalCase> cases;
     for (const int signalNumber :
-         {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGSEGV,   SIGABRT,  SIGBUS,    SIGFPE,
-          SIGILL,  SIGTRAP, SIGSYS, SIGUSR1, SIGUSR2,   SIGALRM,  SIGVTALRM, SIGPROF,
-          SIGXCPU, SIGXFSZ, SIGIO,  SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
+         {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGSEGV,   SIGABRT, SIGBUS,    SIGFPE,
+          SIGILL,  SIGTRAP, SIGSYS, SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF,
+          SIGXCPU, SIGXFSZ, SIGIO,  SIGPWR,  SIGSTKFLT, SIGPIPE, SIGRTMIN,  SIGRTMAX}) {
         for (const Moment moment : {Moment::atAPrompt, Moment::duringATune}) {
             cases.push_back({signalNumber, moment});
         }
