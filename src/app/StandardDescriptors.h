@@ -13,4 +13,10 @@ std::string_view closedStandardStream();
 
 bool standardErrorIsOpen();
 
+// For a run that neither reads nor writes the standard streams (the window, which a desktop
+// may start with any of them closed): each closed one is opened on /dev/null, so that it keeps
+// its number and a library's message to standard error goes nowhere. Returns the name of a
+// stream that could not be opened so, or an empty name.
+std::string_view fillClosedStandardStreams();
+
 }  // namespace zarnobel

@@ -82,6 +82,28 @@ std::unique_ptr<Display> openDisplay(const ProgramRequest& request) {
     return std::make_unique<TerminalDisplay>();
 }
 
+// Done before the session opens anything of its own. The terminal display needs standard input
+// and output; the window uses none of the three, so closed ones are put on /dev/null instead.
+int checkStandardStreams(const ProgramRequest& request) {
+    if (request.window) {
+        if (const std::string_view unfilled = fillClosedStandardStreams(); !unfilled.empty()) {
+            if (standardErrorIsOpen()) {
+                tell("cannot open /dev/null for the closed " + std::string(unfilled));
+            }
+            return EXIT_FAILURE;
+        }
+        return 0;
+    }
+    if (!standardErrorIsOpen()) {
+        return EXIT_FAILURE;  // nowhere to say why
+    }
+    if (const std::string_view closed = closedStandardStream(); !closed.empty()) {
+        tell(std::string(closed) + " is closed");
+        return EXIT_FAILURE;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,13 +112,8 @@ int main(int argc, char** argv) {
     if (request.kind != ProgramRequest::Kind::RunSession) {
         return answerWithoutSession(request);
     }
-    // Checked before the session opens anything of its own.
-    if (!standardErrorIsOpen()) {
-        return EXIT_FAILURE;  // nowhere to say why
-    }
-    if (const std::string_view closed = closedStandardStream(); !closed.empty()) {
-        tell(std::string(closed) + " is closed");
-        return EXIT_FAILURE;
+    if (const int status = checkStandardStreams(request); status != 0) {
+        return status;
     }
     try {
         Session session(openDisplay(request));

@@ -22,16 +22,56 @@ bool envSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-// SDL would otherwise try drivers that draw on no desktop (the console framebuffer, offscreen);
-// an explicit choice of driver is left alone.
+struct DesktopDisplay {
+    const char* variable;
+    const char* driver;
+};
+constexpr DesktopDisplay desktopDisplays[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
+
+// The drivers of the displays named, as SDL's list ("x11,wayland"), and the names
+// ("DISPLAY=:1, WAYLAND_DISPLAY=wayland-0").
+struct NamedDisplays {
+    std::string drivers;
+    std::string names;
+};
+
+NamedDisplays namedDisplays() {
+    NamedDisplays named;
+    for (const auto& [variable, driver] : desktopDisplays) {
+        if (envSet(variable)) {
+            const bool first = named.drivers.empty();
+            named.drivers += (first ? "" : ",") + std::string(driver);
+            named.names +=
+                (first ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
+        }
+    }
+    return named;
+}
+
+// SDL would otherwise try drivers that draw on no desktop (the console framebuffer, offscreen),
+// also when the display named cannot be reached, and run on in a window no one sees; an
+// explicit choice of driver is left alone.
 void requireDesktopDisplay() {
     if (envSet("SDL_VIDEODRIVER")) {
         return;
     }
-    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
+    const std::string drivers = namedDisplays().drivers;
+    if (drivers.empty()) {
         throw WindowUnavailable(
             "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset)");
     }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+void startVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    if (!envSet("SDL_VIDEODRIVER")) {
+        throw WindowUnavailable("cannot open a window: cannot reach the display (" +
+                                namedDisplays().names + ")");
+    }
+    unavailable("no video");
 }
 
 int firstScale() {
@@ -53,9 +93,7 @@ SdlWindow::SdlWindow() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The window surface is an X shared-memory image of its own, not a texture of a GL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        unavailable("no video");
-    }
+    startVideo();
     const int scale = firstScale();
     window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                pictureWidth * scale, pictureHeight * scale, SDL_WINDOW_RESIZABLE);

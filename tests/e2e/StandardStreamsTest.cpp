@@ -1,6 +1,7 @@
 // The program started with its standard streams closed, pointed at a full device or at a reader
 // that goes away, or with too few resources to start: each ends at once with status 1 and one
-// line on standard error that names the cause, and writes nothing it should not.
+// line on standard error that names the cause, and writes nothing it should not. The window's
+// run, which uses none of the streams, opens with them closed and ends at once without a display.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -14,8 +15,11 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
+
+#include "WindowHarness.h"
 
 namespace zarnobel::e2e {
 namespace {
@@ -56,7 +60,8 @@ class ProgramRun {
 
     const fs::path& directory() const { return directory_; }
 
-    pid_t start(std::string_view keys, const std::function<void()>& adjust) {
+    pid_t start(std::string_view keys, const std::function<void()>& adjust,
+                const char* argument = nullptr) {
         std::ofstream(directory_ / "keys", std::ios::binary) << keys;
         const std::string program = ZARNOBEL_BINARY;
         const pid_t child = ::fork();
@@ -72,7 +77,7 @@ class ProgramRun {
             if (::chdir(directory_.c_str()) == 0) {
                 adjust();
                 ::close_range(3, ~0U, 0);  // only the three streams, whatever the test run holds
-                ::execl(program.c_str(), program.c_str(), nullptr);
+                ::execl(program.c_str(), program.c_str(), argument, nullptr);
             }
             ::_exit(127);
         }
@@ -209,6 +214,123 @@ TEST(StandardStreams, AReaderThatGoesAwayEndsItQuietly) {
     EXPECT_EQ(finished.exitStatus, 1);
     EXPECT_EQ(finished.errors, "");
     EXPECT_LT(finished.took, 5s);
+}
+
+// A display number no server answers at.
+std::string unreachableDisplay() {
+    for (int number = 200;; ++number) {
+        const std::string suffix = std::to_string(number);
+        if (!fs::exists("/tmp/.X11-unix/X" + suffix) && !fs::exists("/tmp/.X" + suffix + "-lock")) {
+            return ":" + suffix;
+        }
+    }
+}
+
+// The window reads and writes none of the standard streams (a desktop may start it with any of
+// them closed), so it needs a display it can reach and nothing else.
+void useDisplay(const std::string& display) {
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    if (display.empty()) {
+        ::unsetenv("DISPLAY");
+    } else {
+        ::setenv("DISPLAY", display.c_str(), 1);
+    }
+}
+
+struct UnreachableWindowCase {
+    const char* name;
+    std::string display;
+    bool stdinClosed;
+    std::string errors;
+};
+
+// Without a display to reach, the window's run says so at once and ends with status 1, also with
+// its standard input closed; it does not run on where no one sees it.
+TEST(StandardStreams, AWindowWithoutADisplaySaysSoAtOnce) {
+    const std::string unreachable = unreachableDisplay();
+    const UnreachableWindowCase cases[] = {
+        {"DisplayUnset", "", false,
+         "zarnobel: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset)\n"},
+        {"NoServerThere", unreachable, false,
+         "zarnobel: cannot open a window: cannot reach the display (DISPLAY=" + unreachable +
+             ")\n"},
+        {"NotADisplayName", "garbage", false,
+         "zarnobel: cannot open a window: cannot reach the display (DISPLAY=garbage)\n"},
+        {"NoServerThereStdinClosed", unreachable, true,
+         "zarnobel: cannot open a window: cannot reach the display (DISPLAY=" + unreachable +
+             ")\n"},
+    };
+    for (const UnreachableWindowCase& windowCase : cases) {
+        SCOPED_TRACE(windowCase.name);
+        ProgramRun run;
+        const pid_t child = run.start(
+            "",
+            [&] {
+                useDisplay(windowCase.display);
+                if (windowCase.stdinClosed) {
+                    ::close(STDIN_FILENO);
+                }
+            },
+            "--window");
+        const Finished finished = run.finish(child, 10s);
+        EXPECT_EQ(finished.exitStatus, 1);
+        EXPECT_EQ(finished.errors, windowCase.errors);
+        EXPECT_EQ(finished.output, "");
+    }
+}
+
+bool windowShows(const std::string& display) {
+    const auto deadline = Clock::now() + kWindowTimeout;
+    while (Clock::now() < deadline) {
+        const auto found =
+            runOnDisplay(display, {"xdotool", "search", "--onlyvisible", "--name", "^Zarnobel$"});
+        std::istringstream ids(found.value_or(""));
+        if (std::string id; ids >> id) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+std::string linkTarget(const fs::path& link) {
+    std::error_code failed;
+    return fs::read_symlink(link, failed).string();
+}
+
+// With standard streams closed, the window opens all the same, and each closed stream is
+// /dev/null, never a descriptor of the program's own such as the display's connection.
+TEST(StandardStreams, AWindowOpensWithItsStreamsClosed) {
+    const VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::vector<int> closedSets[] = {{STDIN_FILENO},
+                                           {STDOUT_FILENO},
+                                           {STDERR_FILENO},
+                                           {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}};
+    for (const std::vector<int>& closed : closedSets) {
+        SCOPED_TRACE("closed: " + testing::PrintToString(closed));
+        ProgramRun run;
+        std::ofstream(run.directory() / ".asoundrc") << "pcm.!default { type null }\n";
+        const pid_t child = run.start(
+            "",
+            [&] {
+                useDisplay(display.name());
+                ::setenv("HOME", ".", 1);
+                for (const int fd : closed) {
+                    ::close(fd);
+                }
+            },
+            "--window");
+        EXPECT_TRUE(windowShows(display.name()));
+        const fs::path descriptors = "/proc/" + std::to_string(child) + "/fd";
+        for (const int fd : closed) {
+            EXPECT_EQ(linkTarget(descriptors / std::to_string(fd)), "/dev/null") << "fd " << fd;
+        }
+        ::kill(child, SIGTERM);
+        const Finished finished = run.finish(child, 10s);
+        EXPECT_EQ(finished.exitStatus, 128 + SIGTERM);
+    }
 }
 
 }  // namespace
