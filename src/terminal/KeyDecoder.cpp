@@ -104,6 +104,7 @@ bool KeyDecoder::readAvailable() {
         push({bytes.data(), static_cast<std::size_t>(count)});
     } else if (count == 0 || !readWouldBlock(errno)) {
         ended_ = true;
+        endError_ = count == 0 ? 0 : errno;
     }
     return !ended_;
 }

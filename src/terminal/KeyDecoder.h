@@ -39,6 +39,8 @@ class KeyDecoder {
     // Reads what the terminal has sent, without waiting. False once the input has ended (end of
     // file, hangup, a read error); keys read before stay pending.
     bool readAvailable();
+    // After the input has ended: the read's error number, or 0 for an end of file.
+    int endError() const { return endError_; }
 
     // The oldest pending key's text ("" for a key that gives none), or nothing when no complete
     // key is pending. An ESC that may begin a key stays pending until msUntilForce has run out;
@@ -67,6 +69,7 @@ class KeyDecoder {
     int fd_;
     Now now_;
     bool ended_ = false;
+    int endError_ = 0;
     bool awaitingRest_ = false;  // the last takeKey found the start of a key, and no more
     Clock::time_point lastArrival_{};
 };

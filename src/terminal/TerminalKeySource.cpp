@@ -5,22 +5,28 @@
 
 #include <algorithm>
 #include <array>
-
-#include "console/ProgramEnd.h"
+#include <stdexcept>
+#include <system_error>
 
 namespace zarnobel {
 
 TerminalKeySource::TerminalKeySource(int fd, InputWait& wait)
     : fd_(fd), wait_(wait), decoder_(KeyDecoder::forTerminal(fd)) {}
 
-// Keys read before the input ended are still given; the end comes after the last of them.
+// Keys read before the input ended are still given; the end comes after the last of them. A
+// terminal in raw mode ends only when it goes away (hung up, its window closed: EIO), which is
+// a failure, not the program's normal end; it matters where the hangup signal is ignored.
 std::optional<std::string> TerminalKeySource::takeKey() {
     const bool inputOpen = decoder_.readAvailable();
     if (auto key = decoder_.takeKey()) {
         return key;
     }
     if (!inputOpen) {
-        throw ProgramEnd{0};
+        if (decoder_.endError() != 0) {
+            throw std::system_error(decoder_.endError(), std::generic_category(),
+                                    "cannot read the terminal");
+        }
+        throw std::runtime_error("cannot read the terminal: it has hung up");
     }
     return std::nullopt;
 }

@@ -246,6 +246,16 @@ TEST_F(ShellEndToEnd, SignalIgnoredAtStartStaysIgnored) {
     expectGivenBack(0);
 }
 
+// A terminal that goes away while the hangup signal is ignored (nohup): the keys cannot be read
+// any more, which is a failure and not the normal end.
+TEST_F(ShellEndToEnd, TerminalThatHangsUpUnderNohupEndsWithStatusOne) {
+    LaunchOptions options;
+    options.ignoredSignals = {SIGHUP};
+    startAtMainMenu(options);
+    harness.hangUp();
+    EXPECT_EQ(harness.waitExit(), 1);
+}
+
 // The frame (82 x 27) stands in the middle of a 100 x 30 window: terminal rows 2 to 28,
 // columns 10 to 91; all around it the window is cleared to its default colours.
 TEST_F(ShellEndToEnd, LargeTerminalCentresTheFramedGrid) {

@@ -414,12 +414,25 @@ void TerminalHarness::signal(int signalNumber) {
     }
 }
 
+void TerminalHarness::hangUp() {
+    for (int* fd : {&master_, &slave_}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    }
+    outputComplete_ = true;
+}
+
 void TerminalHarness::feed(std::string_view bytes) {
     output_ += bytes;
     vterm_input_write(terminal_, bytes.data(), bytes.size());
 }
 
 void TerminalHarness::readAvailable() {
+    if (master_ < 0) {  // hung up
+        return;
+    }
     std::array<char, 4096> buffer;
     for (std::size_t chunk = 0; chunk < kMaxChunksPerRead; ++chunk) {
         const ssize_t count = ::read(master_, buffer.data(), buffer.size());
@@ -507,7 +520,9 @@ bool TerminalHarness::reapChild(int waitOptions) {
     if (WIFSIGNALED(status)) {
         endSignal_ = WTERMSIG(status);
     }
-    readToTheEnd();
+    if (master_ >= 0) {
+        readToTheEnd();
+    }
     return true;
 }
 

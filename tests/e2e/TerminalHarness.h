@@ -103,6 +103,9 @@ class TerminalHarness {
     void resize(TerminalSize newSize);
     void setGridOrigin(ScreenPosition origin) { gridOrigin_ = origin; }
     void signal(int signalNumber);
+    // Closes the terminal, as a closed terminal window or a dropped line does: the program's
+    // terminal hangs up. Nothing more is read from it; waitExit still gives the exit status.
+    void hangUp();
 
     // Reads the program's output until the predicate holds; false, with the screen printed to
     // stderr, when the timeout passes first or the program has ended without it.
