@@ -238,6 +238,15 @@ void useDisplay(const std::string& display) {
     }
 }
 
+// Under the sanitizers the leak checker lists the leaks it was told to pass over (libdbus, once
+// SDL has asked the session bus) on standard error after the program's own line.
+void withoutLeakSummary() {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    const std::string quiet =
+        std::string(options != nullptr ? options : "") + ":print_suppressions=0";
+    ::setenv("LSAN_OPTIONS", quiet.c_str(), 1);
+}
+
 struct UnreachableWindowCase {
     const char* name;
     std::string display;
@@ -268,6 +277,7 @@ TEST(StandardStreams, AWindowWithoutADisplaySaysSoAtOnce) {
             "",
             [&] {
                 useDisplay(windowCase.display);
+                withoutLeakSummary();
                 if (windowCase.stdinClosed) {
                     ::close(STDIN_FILENO);
                 }
