@@ -44,7 +44,8 @@ class Input {
 
 TerminalCapabilities capabilitiesFrom(int bits) {
     const auto bit = [&](int index) { return ((bits >> index) & 1) != 0; };
-    return {bit(0), bit(1), bit(2), bit(3), bit(4), bit(5), bit(6), bit(7), bit(8)};
+    // A terminal whose last cell scrolls is given ICH: without it that cell cannot be shown.
+    return {bit(0), bit(1), bit(2), bit(3), bit(4), bit(5), bit(6), bit(7), bit(8), bit(9), bit(9)};
 }
 
 struct Window {
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Input input(data, size);
     const TerminalCapabilities capabilities =
-        capabilitiesFrom(input.next(256) | input.next(2) << 8);
+        capabilitiesFrom(input.next(256) | input.next(4) << 8);
     const ColorDepth depth = input.next(2) == 0 ? ColorDepth::ansi16 : ColorDepth::trueColor;
     const Window window = windows[input.next(4)];
     CollectingOutput output;
@@ -93,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     do {
         drawSome(screen, input);
         presenter.present(screen);
-        terminal.feed(output.text);
+        const std::string scroll = terminal.feedWatchingLastCell(output.text);
+        requireNone(capabilities.lastCellScrolls ? scroll : "");
         requireNone(unsupportedSequence(output.text, capabilities));
         output.text.clear();
         requireNone(terminal.gridMismatch(screen, window.originRow, window.originColumn));

@@ -14,6 +14,7 @@ constexpr std::int8_t noPreference = -2;
 constexpr int maxWriteThrough = 12;
 constexpr std::string_view eraseToLineEnd = "\x1b[K";
 constexpr std::string_view eraseToScreenEnd = "\x1b[J";
+constexpr std::string_view insertBlank = "\x1b[@";
 
 int utf8Length(char32_t glyph) {
     const auto value = static_cast<std::uint32_t>(glyph);
@@ -360,6 +361,19 @@ class Painter {
         const int columns = wanted_.columns;
         const TerminalCell* wanted = &wanted_.at(row, 1);
         TerminalCell* cells = &shown.image.at(row, 1);
+        if (row == wanted_.rows && terminal_.lastCellScrolls) {
+            // The row without its last cell, which a write would scroll; that cell comes after.
+            lastRow_.assign(wanted, wanted + columns);
+            lastRow_.back() = cells[columns - 1];
+            paintCells(row, lastRow_.data(), cells);
+            paintLastCell();
+            return;
+        }
+        paintCells(row, wanted, cells);
+    }
+
+    void paintCells(int row, const TerminalCell* wanted, TerminalCell* cells) {
+        const int columns = wanted_.columns;
         RowWork& plain = load(plainWork_, cells, columns);
         RowPainter plainPainter(plain, wanted, row, wanted_.rows, terminal_, depth_);
         if (plainPainter.nextNeeded(1, columns) > columns) {
@@ -389,6 +403,51 @@ class Painter {
         out += best->out;
     }
 
+    // The bottom-right cell on a terminal whose write there would scroll: a blank is erased
+    // into it; a glyph is written one column to the left and pushed over by an insert, then
+    // the cell before it is written again. Left as it is where the terminal can do neither.
+    void paintLastCell() {
+        const int row = wanted_.rows;
+        const int column = wanted_.columns;
+        const TerminalCell& cell = wanted_.at(row, column);
+        TerminalCell& shownCell = shown.image.at(row, column);
+        if (looksSame(shownCell, cell)) {
+            return;
+        }
+        if (cell.blank() && terminal_.eraseLine && mayErase(cell.background, terminal_)) {
+            moveTo(row, column);
+            setPen(penFor(cell, shown.pen, noPreference));
+            out += eraseToLineEnd;
+            shownCell = {U' ', shown.pen->foreground, cell.background, false};
+            return;
+        }
+        if (!terminal_.insertCharacter || column < 2) {
+            return;
+        }
+        const TerminalCell& before = wanted_.at(row, column - 1);
+        moveTo(row, column - 1);
+        setPen(penFor(cell, shown.pen, noPreference));
+        appendUtf8(out, cell.glyph);
+        out += '\b';
+        out += insertBlank;
+        setPen(penFor(before, shown.pen, noPreference));
+        appendUtf8(out, before.glyph);
+        shownCell = {cell.glyph, cell.foreground, cell.background, cell.blink};
+        shown.image.at(row, column - 1) = {before.glyph, shown.pen->foreground,
+                                           shown.pen->background, shown.pen->blink};
+        shown.cursor = {row, column, false};
+    }
+
+    void moveTo(int row, int column) {
+        out += cursorMotion(shown.cursor, row, column, terminal_).view();
+        shown.cursor = {row, column, false};
+    }
+
+    void setPen(const Pen& pen) {
+        out += penChange(shown.pen, pen, depth_).view();
+        shown.pen = pen;
+    }
+
     RowWork& load(RowWork& work, const TerminalCell* cells, int columns) const {
         work.cells.assign(cells, cells + columns);
         work.cursor = shown.cursor;
@@ -402,6 +461,7 @@ class Painter {
     ColorDepth depth_;
     RowWork plainWork_;
     RowWork eraseWork_;
+    std::vector<TerminalCell> lastRow_;
 };
 
 // The background most of the wanted blanks from a cell on have, among those that may be erased.

@@ -16,6 +16,10 @@ struct TerminalCapabilities {
     // Writing in the last column leaves the cursor there until the next character wraps it to
     // the start of the row below (am with xenl), so a row can run on into the next one.
     bool deferredWrap = false;
+    // Writing the bottom-right cell wraps at once and scrolls the screen a row (am without xenl):
+    // that cell is erased or put in by an insert instead.
+    bool lastCellScrolls = false;
+    bool insertCharacter = false;  // ICH, CSI @
 
     friend bool operator==(const TerminalCapabilities&, const TerminalCapabilities&) = default;
 };

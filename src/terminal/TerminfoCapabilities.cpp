@@ -20,14 +20,33 @@ bool hasString(const unibi_term* entry, unibi_string name, std::string_view form
     return value != nullptr && std::string_view(value) == form;
 }
 
-// REP is written after the character it repeats, as the entry's own string does.
-bool hasRepeat(const unibi_term* entry) {
-    const char* value = unibi_get_str(entry, unibi_repeat_char);
-    const std::string_view text = value != nullptr ? value : "";
-    return text.starts_with("%p1%c\x1b[") && text.ends_with("db");
+bool hasFlag(const unibi_term* entry, unibi_boolean name) {
+    return unibi_get_bool(entry, name) > 0;
 }
 
 }  // namespace
+
+TerminalCapabilities capabilitiesOfEntry(const unibi_term* e) {
+    // A background erase means nothing on an entry without colours.
+    const bool colours = unibi_get_num(e, unibi_max_colors) >= 8;
+    const bool autoWrap = hasFlag(e, unibi_auto_right_margin);
+    const bool wrapWaits = hasFlag(e, unibi_eat_newline_glitch);
+    return {
+        .eraseLine = hasString(e, unibi_clr_eol, "\x1b[K"),
+        .eraseDisplay = hasString(e, unibi_clr_eos, "\x1b[J"),
+        .eraseCharacters = hasString(e, unibi_erase_chars, "\x1b[%p1%dX"),
+        // The character itself, then REP with the count of the copies after it.
+        .repeatCharacter = hasString(e, unibi_repeat_char, "%p1%c\x1b[%p2%{1}%-%db"),
+        .backgroundErase = colours && hasFlag(e, unibi_back_color_erase),
+        .columnAddress = hasString(e, unibi_column_address, "\x1b[%i%p1%dG"),
+        .rowAddress = hasString(e, unibi_row_address, "\x1b[%i%p1%dd"),
+        .cursorForward = hasString(e, unibi_parm_right_cursor, "\x1b[%p1%dC"),
+        .deferredWrap = autoWrap && wrapWaits,
+        .lastCellScrolls = autoWrap && !wrapWaits,
+        .insertCharacter = hasString(e, unibi_insert_character, "\x1b[@") ||
+                           hasString(e, unibi_parm_ich, "\x1b[%p1%d@"),
+    };
+}
 
 TerminalCapabilities readTerminalCapabilities(const char* terminalName) {
     if (terminalName == nullptr || *terminalName == '\0') {
@@ -37,21 +56,7 @@ TerminalCapabilities readTerminalCapabilities(const char* terminalName) {
     if (!entry) {
         return ecma48Terminal;
     }
-    const unibi_term* e = entry.get();
-    // A background erase means nothing on an entry without colours.
-    const bool colours = unibi_get_num(e, unibi_max_colors) >= 8;
-    return {
-        .eraseLine = hasString(e, unibi_clr_eol, "\x1b[K"),
-        .eraseDisplay = hasString(e, unibi_clr_eos, "\x1b[J"),
-        .eraseCharacters = hasString(e, unibi_erase_chars, "\x1b[%p1%dX"),
-        .repeatCharacter = hasRepeat(e),
-        .backgroundErase = colours && unibi_get_bool(e, unibi_back_color_erase) > 0,
-        .columnAddress = hasString(e, unibi_column_address, "\x1b[%i%p1%dG"),
-        .rowAddress = hasString(e, unibi_row_address, "\x1b[%i%p1%dd"),
-        .cursorForward = hasString(e, unibi_parm_right_cursor, "\x1b[%p1%dC"),
-        .deferredWrap = unibi_get_bool(e, unibi_auto_right_margin) > 0 &&
-                        unibi_get_bool(e, unibi_eat_newline_glitch) > 0,
-    };
+    return capabilitiesOfEntry(entry.get());
 }
 
 }  // namespace zarnobel

@@ -63,6 +63,31 @@ void EmulatedTerminal::feed(std::string_view bytes) {
     vterm_input_write(terminal_, bytes.data(), bytes.size());
 }
 
+std::string EmulatedTerminal::feedWatchingLastCell(std::string_view bytes) {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(terminal_, &rows, &columns);
+    VTermState* state = vterm_obtain_state(terminal_);
+    bool inSequence = false;
+    std::string found;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte == 0x1b) {
+            inSequence = true;
+        } else if (inSequence) {
+            inSequence = byte < 0x40 || byte == '[';
+        } else if (found.empty() && byte >= 0x20 && (byte < 0x80 || byte >= 0xc0)) {
+            VTermPos cursor;
+            vterm_state_get_cursorpos(state, &cursor);
+            if (cursor.row == rows - 1 && cursor.col == columns - 1) {
+                found = "a character written in the last cell at " + std::to_string(at);
+            }
+        }
+        vterm_input_write(terminal_, bytes.data() + at, 1);
+    }
+    return found;
+}
+
 TerminalCell EmulatedTerminal::cell(int row, int column) const {
     VTermScreenCell raw{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
@@ -174,7 +199,7 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
             (final == 'J' && terminal.eraseDisplay) || (final == 'X' && terminal.eraseCharacters) ||
             (final == 'b' && terminal.repeatCharacter) ||
             (final == 'G' && terminal.columnAddress) || (final == 'd' && terminal.rowAddress) ||
-            (final == 'C' && terminal.cursorForward);
+            (final == 'C' && terminal.cursorForward) || (final == '@' && terminal.insertCharacter);
         if (!allowed) {
             return "ESC" + sequence.substr(1) + " at " + std::to_string(at);
         }

@@ -22,6 +22,9 @@ class EmulatedTerminal {
     EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
 
     void feed(std::string_view bytes);
+    // Feeds the bytes and tells of the first character written while the cursor stood in the
+    // bottom-right cell (where a terminal without deferred wrap scrolls); empty where none was.
+    std::string feedWatchingLastCell(std::string_view bytes);
     // The cell as shown, colours as PC palette numbers (defaultColor for the terminal's own).
     TerminalCell cell(int row, int column) const;
     // The first cell of the grid that does not look as the screen has it, described; empty when

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -13,6 +14,10 @@
 #include "terminal/SmallTerminalNotice.h"
 #include "terminal/TerminalPresenter.h"
 #include "terminal/TerminfoCapabilities.h"
+
+extern "C" {
+#include <unibilium.h>
+}
 
 namespace zarnobel {
 namespace {
@@ -35,6 +40,7 @@ constexpr TerminalCapabilities everything{
     .rowAddress = true,
     .cursorForward = true,
     .deferredWrap = true,
+    .insertCharacter = true,
 };
 constexpr TerminalCapabilities noBackgroundErase{
     .eraseLine = true,
@@ -43,6 +49,7 @@ constexpr TerminalCapabilities noBackgroundErase{
     .rowAddress = true,
     .cursorForward = true,
     .deferredWrap = true,
+    .insertCharacter = true,
 };
 constexpr TerminalCapabilities eraseWithoutRepeat{
     .eraseLine = true,
@@ -53,6 +60,20 @@ constexpr TerminalCapabilities eraseWithoutRepeat{
     .rowAddress = true,
     .cursorForward = true,
     .deferredWrap = true,
+    .insertCharacter = true,
+};
+
+// An entry with am but not xenl (ansi): a write in the bottom-right cell would scroll.
+constexpr TerminalCapabilities lastCellScrolls{
+    .eraseLine = true,
+    .eraseDisplay = true,
+    .eraseCharacters = true,
+    .repeatCharacter = true,
+    .columnAddress = true,
+    .rowAddress = true,
+    .cursorForward = true,
+    .lastCellScrolls = true,
+    .insertCharacter = true,
 };
 
 struct NamedCapabilities {
@@ -60,19 +81,56 @@ struct NamedCapabilities {
     TerminalCapabilities capabilities;
 };
 constexpr NamedCapabilities capabilitySets[] = {
-    {"xterm", everything},
-    {"screen", noBackgroundErase},
-    {"linux", eraseWithoutRepeat},
-    {"unknown", ecma48Terminal},
+    {"xterm", everything},       {"screen", noBackgroundErase}, {"linux", eraseWithoutRepeat},
+    {"unknown", ecma48Terminal}, {"ansi", lastCellScrolls},
 };
 
 TEST(TerminfoCapabilities, ReadFromTheEntryOrTheEcma48Floor) {
     EXPECT_EQ(readTerminalCapabilities("xterm-256color"), everything);
     EXPECT_EQ(readTerminalCapabilities("screen"), noBackgroundErase);
     EXPECT_EQ(readTerminalCapabilities("linux"), eraseWithoutRepeat);
+    EXPECT_EQ(readTerminalCapabilities("ansi"), lastCellScrolls);
     EXPECT_EQ(readTerminalCapabilities("no-such-terminal-zz"), ecma48Terminal);
     EXPECT_EQ(readTerminalCapabilities(""), ecma48Terminal);
     EXPECT_EQ(readTerminalCapabilities(nullptr), ecma48Terminal);
+}
+
+struct EntryDeleter {
+    void operator()(unibi_term* entry) const { unibi_destroy(entry); }
+};
+
+// Entries whose strings differ in form from what the presenter writes: the capability is not
+// used, however close the string comes.
+TEST(TerminfoCapabilities, OnlyTheFormThePresenterWritesCounts) {
+    const std::unique_ptr<unibi_term, EntryDeleter> entry(unibi_dummy());
+    unibi_term* e = entry.get();
+    unibi_set_num(e, unibi_max_colors, 8);
+    unibi_set_bool(e, unibi_back_color_erase, 1);
+    unibi_set_bool(e, unibi_auto_right_margin, 1);
+    unibi_set_bool(e, unibi_eat_newline_glitch, 1);
+    unibi_set_str(e, unibi_repeat_char, "%p1%c\x1b[%p2%{1}%-%db");
+    unibi_set_str(e, unibi_insert_character, "\x1b[@");
+    const TerminalCapabilities full = capabilitiesOfEntry(e);
+    EXPECT_TRUE(full.repeatCharacter && full.backgroundErase && full.deferredWrap);
+    EXPECT_TRUE(full.insertCharacter && !full.lastCellScrolls);
+    EXPECT_FALSE(full.eraseLine || full.eraseCharacters) << "absent strings";
+
+    // The count as the whole number of characters, not the copies after the first one.
+    unibi_set_str(e, unibi_repeat_char, "%p1%c\x1b[%p2%db");
+    EXPECT_FALSE(capabilitiesOfEntry(e).repeatCharacter);
+    unibi_set_str(e, unibi_repeat_char, "%p1%c\x1b[%p2%{2}%-%db");
+    EXPECT_FALSE(capabilitiesOfEntry(e).repeatCharacter);
+    unibi_set_str(e, unibi_clr_eol, "\x1b[K$<3>");
+    EXPECT_FALSE(capabilitiesOfEntry(e).eraseLine) << "padding is not the bare form";
+    unibi_set_num(e, unibi_max_colors, -1);
+    EXPECT_FALSE(capabilitiesOfEntry(e).backgroundErase) << "no colours";
+
+    unibi_set_bool(e, unibi_eat_newline_glitch, 0);
+    EXPECT_TRUE(capabilitiesOfEntry(e).lastCellScrolls) << "am without xenl";
+    EXPECT_FALSE(capabilitiesOfEntry(e).deferredWrap);
+    unibi_set_bool(e, unibi_auto_right_margin, 0);
+    EXPECT_FALSE(capabilitiesOfEntry(e).lastCellScrolls) << "no automatic margin";
+    EXPECT_FALSE(capabilitiesOfEntry(e).deferredWrap);
 }
 
 using Draw = std::function<void(TextScreen&)>;
@@ -224,6 +282,28 @@ const PresentCase presentCases[] = {
     {"RuleRepeated", nothing, doubleRule, everything, ColorDepth::ansi16, 6 + 8 + 3 + 5 + 3},
     {"RuleWrittenOutWithoutRep", nothing, doubleRule, eraseWithoutRepeat, ColorDepth::ansi16,
      6 + 8 + 78 * 3},
+    // Where a write in the bottom-right cell would scroll: a glyph there goes in one column to
+    // the left and is pushed over by an insert; a blank there is erased where it may be.
+    {"LastCellGlyphInsertedWhereAWriteWouldScroll", page,
+     [](TextScreen& s) {
+         page(s);
+         s.setColors(14, 1);
+         s.locate(25, 79);
+         s.print("YZ");
+     },
+     lastCellScrolls, ColorDepth::ansi16, 8 + 9 + 1 + 1 + 3 + 1},
+    {"LastCellBlankErasedWhereAWriteWouldScroll",
+     [](TextScreen& s) {
+         s.setColors(7, 1);
+         s.clear();
+     },
+     [](TextScreen& s) {
+         s.setColors(7, 2);
+         s.locate(25, 80);
+         s.print(" ");
+     },
+     TerminalCapabilities{.eraseLine = true, .backgroundErase = true, .lastCellScrolls = true},
+     ColorDepth::ansi16, 8 + 5 + 3},
     // From a page to the main menu, as the session does it.
     {"PageToMenuSixteenColours", page, menu, everything, ColorDepth::ansi16, 300},
     {"PageToMenuTrueColour", page, menu, everything, ColorDepth::trueColor, 340},
@@ -241,15 +321,18 @@ TEST_P(PresentTable, EmulatorShowsTheNewGridAndTheBytesStayWithinTheirBound) {
     test.before(before);
     presenter.present(before);
     const std::string first = output.take();
-    terminal.feed(first);
+    const std::string firstScroll = terminal.feedWatchingLastCell(first);
     ASSERT_EQ(terminal.gridMismatch(before), "");
     TextScreen after = before;
     test.after(after);
     presenter.present(after);
     const std::string change = output.take();
-    terminal.feed(change);
+    const std::string changeScroll = terminal.feedWatchingLastCell(change);
     EXPECT_EQ(terminal.gridMismatch(after), "");
     EXPECT_LE(change.size(), test.maxBytes) << testing::PrintToString(change);
+    if (test.capabilities.lastCellScrolls) {
+        EXPECT_EQ(firstScroll + changeScroll, "");
+    }
     EXPECT_EQ(unsupportedSequence(first + change, test.capabilities), "");
 }
 
@@ -320,7 +403,10 @@ TEST_P(RandomScreens, EveryPresentShowsTheGridExactly) {
                 }
                 presenter.present(screen);
                 const std::string bytes = output.take();
-                terminal.feed(bytes);
+                const std::string scroll = terminal.feedWatchingLastCell(bytes);
+                if (capabilities.lastCellScrolls) {
+                    ASSERT_EQ(scroll, "") << "step " << step;
+                }
                 ASSERT_EQ(terminal.gridMismatch(screen, window.originRow, window.originColumn), "")
                     << "step " << step << " in " << window.columns << "x" << window.rows;
                 ASSERT_EQ(unsupportedSequence(bytes, capabilities), "") << "step " << step;
