@@ -85,6 +85,20 @@ SgrParameters resetTo(const Pen& to, const ColorParameters& parameters) {
     return sgr;
 }
 
+bool bright(std::int8_t color) {
+    return color >= 8;
+}
+
+// Some terminals (the Linux console) show a bright foreground as a bold one: 90 to 97, or a
+// bright RGB colour, turn bold on, and 30 to 37 or 39 leave it on. Going from a bright
+// foreground to one these leave as they are turns it off (22) as well.
+bool endsBrightness(std::int8_t from, std::int8_t to, ColorDepth depth) {
+    if (!bright(from)) {
+        return false;
+    }
+    return depth == ColorDepth::ansi16 ? !bright(to) : to == defaultColor;
+}
+
 SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, ColorDepth depth) {
     const ColorParameters& parameters = parametersFor(depth);
     if (!from) {
@@ -98,6 +112,9 @@ SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, Co
         delta.add(to.blink ? "5" : "25");
     }
     if (from->foreground != to.foreground) {
+        if (endsBrightness(from->foreground, to.foreground, depth)) {
+            delta.add("22");
+        }
         delta.add(parameters.of(to.foreground, false));
     }
     if (from->background != to.background) {

@@ -126,11 +126,15 @@ std::string EmulatedTerminal::mismatch(const TerminalImage& wanted) const {
 
 namespace {
 
-// Follows the SGR parameters far enough to know whether the background is the default one and
-// whether the pen blinks.
+// Follows the SGR parameters far enough to know whether the background is the default one,
+// whether the pen blinks, and whether a terminal that shows bright foregrounds as bold (the Linux
+// console: 90 to 97 and bright RGB colours turn bold on, 30 to 37 and 39 leave it) would show a
+// dark foreground bright.
 struct PenTracker {
     bool defaultBackground = true;
     bool blink = false;
+    bool bold = false;
+    bool darkForeground = true;
 
     void apply(const std::vector<int>& parameters) {
         for (std::size_t index = 0; index < parameters.size(); ++index) {
@@ -138,6 +142,23 @@ struct PenTracker {
             if (value == 0) {
                 defaultBackground = true;
                 blink = false;
+                bold = false;
+                darkForeground = true;
+            } else if (value == 22) {
+                bold = false;
+            } else if ((value >= 30 && value <= 37) || value == 39) {
+                darkForeground = true;
+            } else if (value >= 90 && value <= 97) {
+                bold = true;
+                darkForeground = false;
+            } else if (value == 38 && index + 4 < parameters.size()) {
+                const int brightest =
+                    std::max({parameters[index + 2], parameters[index + 3], parameters[index + 4]});
+                const bool grey = parameters[index + 2] == parameters[index + 3] &&
+                                  parameters[index + 3] == parameters[index + 4];
+                bold = brightest > 0xaa || (grey && brightest > 0 && brightest <= 0x55);
+                darkForeground = !bold;
+                index += 4;
             } else if (value == 5) {
                 blink = true;
             } else if (value == 25) {
@@ -148,8 +169,6 @@ struct PenTracker {
                 defaultBackground = true;
             } else if (value == 48) {
                 defaultBackground = false;
-                index += 4;
-            } else if (value == 38) {
                 index += 4;
             }
         }
@@ -212,6 +231,10 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
         }
         if (final == 'm') {
             pen.apply(parameters);
+            if (pen.bold && pen.darkForeground) {
+                return "ESC" + sequence.substr(1) + " leaves a dark foreground bold at " +
+                       std::to_string(at);
+            }
         }
         at = end;
     }

@@ -224,7 +224,8 @@ const PresentCase presentCases[] = {
     {"ShortGapIsWrittenOver", [](TextScreen& s) { rowOfText(s, 5, 7, "abcdef"); },
      [](TextScreen& s) { rowOfText(s, 5, 7, "aXcYef"); }, ecma48Terminal, ColorDepth::trueColor,
      6 + 3},
-    // A column of changes at the row starts: CR LF between them, one CUP to begin with.
+    // A column of changes at the row starts: CR LF between them, one CUP to begin with; the pen
+    // goes from the prompt's white to grey, "\e[22;37m".
     {"RowStartsByCarriageReturnLineFeed", page,
      [](TextScreen& s) {
          page(s);
@@ -234,13 +235,18 @@ const PresentCase presentCases[] = {
              s.print("Q");
          }
      },
-     ecma48Terminal, ColorDepth::ansi16, 4 + 5 + 17 + 16 * 2},
+     ecma48Terminal, ColorDepth::ansi16, 4 + 8 + 17 + 16 * 2},
     // Only the foreground changes: one SGR parameter.
     {"StyleDeltaSixteenColours", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
      [](TextScreen& s) { rowOfText(s, 3, 15, "Hops"); }, everything, ColorDepth::ansi16, 4 + 5 + 4},
     {"StyleDeltaTrueColour", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
      [](TextScreen& s) { rowOfText(s, 3, 15, "Hops"); }, everything, ColorDepth::trueColor,
      4 + 19 + 4},
+    // From bright yellow to brown: "\e[22;33m", so that a terminal that showed the bright one
+    // as bold does not show brown bright as well.
+    {"BrightToDarkForegroundEndsBold", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
+     [](TextScreen& s) { rowOfText(s, 3, 6, "Hops"); }, eraseWithoutRepeat, ColorDepth::ansi16,
+     4 + 8 + 4},
     {"BlinkOnAndOffAgain", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
      [](TextScreen& s) {
          rowOfText(s, 3, 14 + 16, "Ho");
