@@ -265,7 +265,10 @@ class RowPainter {
         const int repeated = count - 1 - (plainTail ? 1 : 0);
         const int repeatCost =
             glyphLength + sequenceLength(repeated) + (plainTail ? glyphLength : 0);
-        const bool repeat = terminal_.repeatCharacter && repeated >= 1 && repeatCost < plainCost;
+        // The terminfo string gives REP one byte to repeat, and a terminal may repeat no more
+        // (tmux repeats no UTF-8 character): only ASCII glyphs are repeated.
+        const bool repeat = terminal_.repeatCharacter && cell.glyph < 0x80 && repeated >= 1 &&
+                            repeatCost < plainCost;
         const int writtenCost = repeat ? repeatCost : plainCost;
         // ECH takes at least three bytes and leaves the cursor behind: never shorter than three
         // blanks.

@@ -179,8 +179,12 @@ struct PenTracker {
 
 std::string unsupportedSequence(std::string_view bytes, const TerminalCapabilities& terminal) {
     PenTracker pen;
+    bool lastCharacterAscii = false;  // what a REP repeats; terminfo's rep carries one byte
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte != 0x1b && byte >= 0x20) {
+            lastCharacterAscii = byte < 0x7f;
+        }
         if (byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a') {
             continue;
         }
@@ -221,6 +225,10 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
             (final == 'C' && terminal.cursorForward) || (final == '@' && terminal.insertCharacter);
         if (!allowed) {
             return "ESC" + sequence.substr(1) + " at " + std::to_string(at);
+        }
+        if (final == 'b' && !lastCharacterAscii) {
+            return "ESC" + sequence.substr(1) + " after a character that is not ASCII at " +
+                   std::to_string(at);
         }
         if (erase && !pen.defaultBackground && !terminal.backgroundErase) {
             return "ESC" + sequence.substr(1) + " in a non-default background at " +

@@ -191,6 +191,12 @@ const Draw doubleRule = [](TextScreen& screen) {
     screen.print(std::string(78, static_cast<char>(205)));
 };
 
+const Draw asciiRule = [](TextScreen& screen) {
+    screen.setColors(13, 1);
+    screen.locate(3, 2);
+    screen.print(std::string(78, '='));
+};
+
 const PresentCase presentCases[] = {
     {"BlankOfAnotherForegroundWritesNothing",
      [](TextScreen& s) {
@@ -284,9 +290,12 @@ const PresentCase presentCases[] = {
      [](TextScreen& s) { rowOfText(s, 7, 7, std::string(40, 'a') + "xyz"); },
      [](TextScreen& s) { rowOfText(s, 7, 7, std::string(40, ' ') + "xyz"); }, ecma48Terminal,
      ColorDepth::ansi16, 4 + 40},
-    // A 78-cell double rule: one glyph and REP, and its last cell (in column 79) written out.
-    {"RuleRepeated", nothing, doubleRule, everything, ColorDepth::ansi16, 6 + 8 + 3 + 5 + 3},
-    {"RuleWrittenOutWithoutRep", nothing, doubleRule, eraseWithoutRepeat, ColorDepth::ansi16,
+    // A 78-cell rule of '=': one glyph and REP, and its last cell (in column 79) written out.
+    {"RuleRepeated", nothing, asciiRule, everything, ColorDepth::ansi16, 6 + 8 + 1 + 5 + 1},
+    {"RuleWrittenOutWithoutRep", nothing, asciiRule, eraseWithoutRepeat, ColorDepth::ansi16,
+     6 + 8 + 78},
+    // A double rule is not ASCII: REP carries one byte, so every cell is written.
+    {"DoubleRuleWrittenOutDespiteRep", nothing, doubleRule, everything, ColorDepth::ansi16,
      6 + 8 + 78 * 3},
     // Where a write in the bottom-right cell would scroll: a glyph there goes in one column to
     // the left and is pushed over by an insert; a blank there is erased where it may be.
