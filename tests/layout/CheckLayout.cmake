@@ -1,7 +1,8 @@
 # Checks which way the includes of src/ point: cmake -DSOURCE_ROOT=<folder holding src> -P this.
 # The core (console, sound) includes no device, terminal or thread header and nothing above it;
 # the sections (shell below library and recipes) never include the menu or an edge; each edge
-# (terminal, audio, window) includes only the core and itself. Every wrong include is listed.
+# (terminal, audio, window) includes only the core and itself; app may include every folder.
+# A project include names its folder. Every wrong include is listed.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -28,9 +29,10 @@ set(allowed_recipes ${core_folders} shell recipes)
 foreach(edge ${edge_folders})
     set(allowed_${edge} ${core_folders} ${edge})
 endforeach()
+set(allowed_app ${project_folders})
 
 set(violations 0)
-foreach(folder ${core_folders} ${section_folders} ${edge_folders})
+foreach(folder ${project_folders})
     file(GLOB_RECURSE sources "${SOURCE_ROOT}/src/${folder}/*.h" "${SOURCE_ROOT}/src/${folder}/*.cpp")
     foreach(source ${sources})
         file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
@@ -39,17 +41,26 @@ foreach(folder ${core_folders} ${section_folders} ${edge_folders})
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
             set(wrong "")
             string(REGEX MATCH "^[A-Za-z]+" top "${header}")
-            if(header MATCHES "/" AND top IN_LIST project_folders AND line MATCHES "\"")
+            # A project header in quotes, or in angle brackets where src/ holds it (the
+            # system's <sound/asound.h> is no project header).
+            set(project_header OFF)
+            if(header MATCHES "/" AND top IN_LIST project_folders)
+                if(line MATCHES "\"" OR EXISTS "${SOURCE_ROOT}/src/${header}")
+                    set(project_header ON)
+                endif()
+            endif()
+            if(project_header)
                 if(NOT top IN_LIST allowed_${folder})
                     set(wrong "src/${folder} may not include src/${top}")
                 endif()
-            elseif(folder IN_LIST core_folders AND line MATCHES "<")
+            elseif(folder IN_LIST core_folders)
                 foreach(pattern ${device_headers})
                     if(header MATCHES "^${pattern}$")
                         set(wrong "the core includes no device or thread header")
                     endif()
                 endforeach()
-            elseif(NOT header MATCHES "/" AND line MATCHES "\"")
+            endif()
+            if(NOT wrong AND NOT header MATCHES "/" AND line MATCHES "\"")
                 set(wrong "a project include names its folder")
             endif()
             if(wrong)

@@ -1,0 +1,10 @@
+// An edge that includes the other edges and the program above it: three violations; SDL, the
+// core and its own folder are allowed.
+#include <SDL.h>
+
+#include "app/Session.h"
+#include "audio/AlsaSpeaker.h"
+#include "console/TextScreen.h"
+#include "sound/TickGrid.h"
+#include "terminal/TerminalPresenter.h"
+#include "window/ScreenPicture.h"
