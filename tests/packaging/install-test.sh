@@ -25,14 +25,7 @@ cmp -s "$root/data/recipe.lst" "$prefix/share/zarnobel/recipe.lst" ||
 cmp -s "$root/docs/zarnobel.1" <(zcat "$prefix/share/man/man1/zarnobel.1.gz") ||
     fail "the installed man page is not docs/zarnobel.1"
 
-for entry in "$prefix"/share/applications/*.desktop; do
-    desktop-file-validate "$entry" || fail "$entry does not validate"
-    expect_equal "$(basename "$entry") starts in the data folder" \
-        "Path=/usr/local/share/zarnobel" "$(grep '^Path=' "$entry")"
-done
-terminal_entry="$prefix/share/applications/zarnobel-terminal.desktop"
-expect_equal "terminal entry" "Exec=zarnobel Terminal=true" \
-    "$(grep -E '^(Exec|Terminal)=' "$terminal_entry" | tr '\n' ' ' | sed 's/ $//')"
+check_desktop_entries "$prefix/share/applications" /usr/local/share/zarnobel
 
 # Keys in stream mode: any key past the title, 3 for the recipes, q at the first page break,
 # 6 to end.

@@ -19,7 +19,7 @@ expect_contains "Description" "interactive reference for beginning home brewers"
     "$(field Description)"
 # The libraries the program links, each named by its package with a lower version bound.
 depends=$(field Depends)
-for library in libasound2 libtermkey1 libstdc++6 libc6; do
+for library in libasound2 libtermkey1 libunibilium4 libsdl2-2.0-0 libstdc++6 libc6; do
     expect_contains "Depends" "$library (>= " "$depends"
 done
 dpkg-deb --info "$deb" > /dev/null || fail "dpkg-deb --info"
@@ -55,11 +55,7 @@ expect_equal "extracted --version" "zarnobel $version" "$("$tree/usr/bin/zarnobe
 expect_contains "extracted --help names the shipped recipes" \
     "cd /usr/share/zarnobel && zarnobel" "$("$tree/usr/bin/zarnobel" --help)"
 expect_contains "the program is stripped" "stripped" "$(file -b "$tree/usr/bin/zarnobel")"
-for entry in "$tree"/usr/share/applications/*.desktop; do
-    desktop-file-validate "$entry" || fail "$entry does not validate"
-    expect_equal "$(basename "$entry") starts in the data folder" "Path=/usr/share/zarnobel" \
-        "$(grep '^Path=' "$entry")"
-done
+check_desktop_entries "$tree/usr/share/applications" /usr/share/zarnobel
 expect_equal "changelog version" "$version" \
     "$(zcat "$tree/usr/share/doc/zarnobel/changelog.gz" | dpkg-parsechangelog -l- -S Version)"
 expect_equal "copyright format" \
