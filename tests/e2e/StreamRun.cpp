@@ -7,37 +7,16 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ChildProcess.h"
 
 namespace zarnobel::e2e {
 namespace {
 
-// The test's own environment with the given variables set or replaced.
-std::vector<std::string> environmentWith(const std::map<std::string, std::string>& overrides) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view variable(*entry);
-        if (!overrides.contains(std::string(variable.substr(0, variable.find('='))))) {
-            environment.emplace_back(variable);
-        }
-    }
-    for (const auto& [name, value] : overrides) {
-        environment.push_back(name + "=" + value);
-    }
-    return environment;
-}
-
 std::optional<int> awaitExit(pid_t child, std::chrono::seconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (const auto status = reapWithin(child, timeout)) {
+        return status;
     }
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
@@ -60,11 +39,7 @@ StreamResult runInStreamMode(const std::filesystem::path& workDirectory, std::st
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, transcriptFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> variables = environmentWith(environment);
-    std::vector<char*> variablePointers;
-    for (auto& variable : variables) {
-        variablePointers.push_back(variable.data());
-    }
-    variablePointers.push_back(nullptr);
+    std::vector<char*> variablePointers = pointersTo(variables);
     std::string program = ZARNOBEL_BINARY;
     char* arguments[] = {program.data(), nullptr};
     pid_t child = -1;

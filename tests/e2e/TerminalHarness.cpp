@@ -25,6 +25,8 @@
 #include <system_error>
 #include <utility>
 
+#include "ChildProcess.h"
+
 namespace zarnobel::e2e {
 namespace {
 
@@ -152,15 +154,6 @@ std::vector<std::string> childEnvironment(const LaunchOptions& options,
         entries.push_back(name + "=" + value);
     }
     return entries;
-}
-
-std::vector<char*> pointersTo(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (auto& text : strings) {
-        pointers.push_back(text.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
 }
 
 void setCloseOnExec(int fd) {

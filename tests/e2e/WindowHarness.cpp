@@ -12,60 +12,16 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "ChildProcess.h"
 
 namespace zarnobel::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-struct ChildEnvironment {
-    std::vector<std::string> variables;
-    std::vector<char*> pointers;
-};
-
-ChildEnvironment environmentWith(const std::map<std::string, std::string>& overrides) {
-    ChildEnvironment result;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view variable(*entry);
-        if (!overrides.contains(std::string(variable.substr(0, variable.find('='))))) {
-            result.variables.emplace_back(variable);
-        }
-    }
-    for (const auto& [name, value] : overrides) {
-        result.variables.push_back(name + "=" + value);
-    }
-    for (auto& variable : result.variables) {
-        result.pointers.push_back(variable.data());
-    }
-    result.pointers.push_back(nullptr);
-    return result;
-}
-
-std::vector<char*> argumentPointers(std::vector<std::string>& arguments) {
-    std::vector<char*> pointers;
-    for (auto& argument : arguments) {
-        pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-std::optional<int> reap(pid_t child, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        std::this_thread::sleep_for(5ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
-}
-
 void stop(pid_t child) {
     ::kill(child, SIGTERM);
-    if (!reap(child, 2000ms)) {
+    if (!reapWithin(child, 2000ms)) {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     }
@@ -108,14 +64,15 @@ std::optional<std::string> runOnDisplay(const std::string& display,
         return std::nullopt;
     }
     auto environment = environmentWith({{"DISPLAY", display}});
+    auto environmentPointers = pointersTo(environment);
     auto arguments = command;
-    auto pointers = argumentPointers(arguments);
+    auto pointers = pointersTo(arguments);
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(output[1], STDOUT_FILENO);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDERR_FILENO);
-        ::execvpe(pointers[0], pointers.data(), environment.pointers.data());
+        ::execvpe(pointers[0], pointers.data(), environmentPointers.data());
         ::_exit(127);
     }
     ::close(output[1]);
@@ -185,8 +142,9 @@ WindowRun::WindowRun(const VirtualDisplay& display, const std::filesystem::path&
     auto variables = environment;
     variables["DISPLAY"] = display_;
     auto childEnvironment = environmentWith(variables);
+    auto environmentPointers = pointersTo(childEnvironment);
     arguments.insert(arguments.begin(), ZARNOBEL_BINARY);
-    auto pointers = argumentPointers(arguments);
+    auto pointers = pointersTo(arguments);
     child_ = ::fork();
     if (child_ == 0) {
         if (::chdir(workDirectory.c_str()) != 0) {
@@ -194,7 +152,7 @@ WindowRun::WindowRun(const VirtualDisplay& display, const std::filesystem::path&
         }
         const int null = ::open("/dev/null", O_RDONLY);
         ::dup2(null, STDIN_FILENO);
-        ::execve(pointers[0], pointers.data(), childEnvironment.pointers.data());
+        ::execve(pointers[0], pointers.data(), environmentPointers.data());
         ::_exit(127);
     }
 }
@@ -267,7 +225,7 @@ void WindowRun::close() {
 
 std::optional<int> WindowRun::waitExit(std::chrono::milliseconds timeout) {
     if (!exitStatus_) {
-        exitStatus_ = reap(child_, timeout);
+        exitStatus_ = reapWithin(child_, timeout);
     }
     return exitStatus_;
 }
