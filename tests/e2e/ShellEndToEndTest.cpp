@@ -263,6 +263,9 @@ TEST_F(ShellEndToEnd, LargeTerminalCentresTheFramedGrid) {
     options.size = {.columns = 100, .rows = 30};
     options.gridOrigin = {3, 11};
     startAtMainMenu(options);
+    // The prompt can arrive before the frame's last row when the output comes in pieces.
+    ASSERT_TRUE(harness.waitFor([&] { return harness.cell(26, 81).background.cga == 9; },
+                                kDefaultTimeout, "the frame's bottom right corner"));
     EXPECT_EQ(harness.cell(0, 0).background.cga, 9) << "the main menu's light blue border";
     EXPECT_EQ(harness.cell(26, 81).background.cga, 9);
     EXPECT_EQ(harness.cell(10, 0).background.cga, 9);
