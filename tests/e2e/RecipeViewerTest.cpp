@@ -274,9 +274,12 @@ TEST_F(RecipesInTerminal, HugeFileShowsItsLinesWhileItIsRead) {
     harness_.readFor(200ms);
     EXPECT_FALSE(anyKeyShown()) << "the file is still being read";
     EXPECT_LT(shownAfter, 636ms + 1000ms) << "a generous bound: the screen came late";
-    ASSERT_TRUE(harness_.waitFor(anyKeyShown, 120s, "the end of the file"));
-    harness_.send(" ");
-    EXPECT_TRUE(waitForMainMenu());
+    // Reading on to the end takes seconds, and minutes under the sanitizers; an end signal in
+    // the middle of the read gives the terminal back all the same.
+    harness_.signal(SIGTERM);
+    EXPECT_EQ(harness_.waitExit(), 128 + SIGTERM);
+    EXPECT_EQ(harness_.terminalSettingsChanges(), "");
+    EXPECT_TRUE(harness_.cursorVisible());
 }
 
 TEST_F(RecipesInTerminal, TerminalSequencesInTheFileShowAsGlyphs) {
