@@ -10,6 +10,9 @@
 #include <cstdlib>
 
 #include "WindowHarness.h"
+#include "app/Session.h"
+#include "audio/SilentSpeaker.h"
+#include "audio/ThreadTickClock.h"
 #include "console/Keyboard.h"
 #include "window/WindowDisplay.h"
 
@@ -59,8 +62,11 @@ void prompt(WindowDisplay& window, Keyboard& keyboard, bool blinking, Uint32 wai
 }
 
 void measure(bool blinking, double goalPercent) {
-    WindowDisplay window;
-    Keyboard keyboard(window.keys());
+    WindowDisplay window([] {});
+    ThreadTickClock clock;
+    SilentSpeaker speaker;
+    Session session(window, clock, speaker);
+    Keyboard& keyboard = session.console().keyboard;
     SDL_InitSubSystem(SDL_INIT_TIMER);
     window.screen().clear();
     prompt(window, keyboard, blinking, settleMs);  // the window is mapped and drawn

@@ -74,14 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string typed;
     std::size_t keys = 0;
     for (int round = 0; round < 2; ++round) {
-        while (const auto text = decoder.takeKey()) {
+        while (const auto key = decoder.takeKey()) {
+            const std::string text = zarnobel::keyTextOf(*key);
             check(++keys <= bytes.size());
-            if (text->size() == 2) {
-                check((*text)[0] == '\0' && extended.test(static_cast<unsigned char>((*text)[1])));
+            if (text.size() == 2) {
+                check(text[0] == '\0' && extended.test(static_cast<unsigned char>(text[1])));
             } else {
-                check(text->size() <= 1);
+                check(text.size() <= 1);
             }
-            typed += *text;
+            typed += text;
         }
         now += std::chrono::hours(1);
     }

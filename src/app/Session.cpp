@@ -4,28 +4,27 @@
 #include <string_view>
 #include <thread>
 
-#include "audio/OpenSpeaker.h"
-#include "audio/SpeakerBeep.h"
 #include "console/OutputFailure.h"
+#include "console/ProgramEnd.h"
 
 namespace zarnobel {
 namespace {
 
 constexpr auto keyWaitPause = std::chrono::milliseconds(100);
+// How often a bell that waits for the tunes' end looks again.
+constexpr auto bellRecheck = std::chrono::milliseconds(10);
 constexpr std::string_view hitAnyKey = "\r\nHit any key to return to system";
 
 }  // namespace
 
-Session::Session(std::unique_ptr<Display> display)
-    : display_(std::move(display)),
-      speaker_(openSpeaker()),
-      player_(clock_, *speaker_),
-      keyboard_(display_->keys()),
-      console_{display_->screen(), keyboard_, player_, [this] { display_->present(); }} {
-    display_->setSoundSilent([this] { return player_.silent(); });
-    display_->setBeep([this] { soundBeep(*speaker_); });
-    player_.setBeforeWait([this] { display_->present(); });
-    player_.setWhileWaiting(display_->whileTuneWaits());
+Session::Session(Display& display, TickClock& clock, ToneGenerator& speaker)
+    : display_(display),
+      clock_(clock),
+      player_(clock, speaker),
+      keyboard_(*this),
+      console_{display_.screen(), keyboard_, player_, [this] { present(); }} {
+    player_.setBeforeWait([this] { present(); });
+    player_.setWhileWaiting([this] { attendDuringTune(); });
 }
 
 Session::~Session() {
@@ -35,17 +34,123 @@ Session::~Session() {
     }
 }
 
+void Session::present() {
+    bellPending_ = display_.screen().takeBellRequests() > 0 || bellPending_;
+    display_.show();
+    if (bellPending_ && player_.silent()) {
+        display_.ring();
+        bellPending_ = false;
+    }
+}
+
+// Keys read before the input ended are still given; the end comes after the last of them. While
+// the screen cannot be seen, keys stay queued.
+std::optional<std::string> Session::takeKey() {
+    takeArrivedKeys();
+    throwIfClosed();
+    if (!display_.screenVisible()) {
+        return std::nullopt;
+    }
+    if (auto key = keys_.take()) {
+        return key;
+    }
+    if (inputEnd_) {
+        std::rethrow_exception(inputEnd_);
+    }
+    return std::nullopt;
+}
+
+// A look that finds only keys without a text looks again, so that a key typed after them is
+// seen at once.
+void Session::takeArrivedKeys() {
+    while (!inputEnd_ && !closed_) {
+        DisplayEvents events =
+            display_.waitForEvents(DisplayClock::now(), EventWant::keysAndEvents, keys_.room());
+        const bool gaveKeys = !events.keys.empty();
+        take(std::move(events));
+        if (!gaveKeys || !keys_.empty()) {
+            return;
+        }
+    }
+}
+
+void Session::awaitKey() {
+    present();
+    if (inputEnd_ || (!keys_.empty() && display_.screenVisible())) {
+        return;
+    }
+    take(display_.waitForEvents(deadline(), EventWant::keysAndEvents, keys_.room()));
+    throwIfClosed();
+}
+
+void Session::attendDuringTune() {
+    take(display_.waitForEvents(DisplayClock::now(), EventWant::eventsOnly, keys_.room()));
+    throwIfClosed();
+    display_.show();
+}
+
+std::optional<DisplayClock::time_point> Session::deadline() const {
+    std::optional<DisplayClock::time_point> until = display_.nextDeadline();
+    if (bellPending_) {
+        const auto recheck = DisplayClock::now() + bellRecheck;
+        until = until ? std::min(*until, recheck) : recheck;
+    }
+    return until;
+}
+
+void Session::take(DisplayEvents events) {
+    for (const ReportedKey& key : events.keys) {
+        if (std::string text = keyTextOf(key); !text.empty()) {
+            keys_.push(std::move(text));
+        }
+    }
+    closed_ = closed_ || events.closed;
+    if (events.inputEnd && !inputEnd_) {
+        inputEnd_ = events.inputEnd;
+    }
+}
+
+void Session::throwIfClosed() const {
+    if (closed_) {
+        throw ProgramEnd{0};
+    }
+}
+
 int Session::reportFatalError(const FatalErrorRaised& error) {
-    display_->writeReport(fatalReportText(error));
+    display_.writeReport(fatalReportText(error));
     player_.stop();
-    if (display_->answersKeys()) {
-        display_->writeReport(hitAnyKey);
-        display_->present();
+    if (display_.answersKeys()) {
+        display_.writeReport(hitAnyKey);
+        present();
         std::this_thread::sleep_for(keyWaitPause);
-        display_->awaitFreshKey();
-        display_->writeReport("\r\n");
+        dropTypedKeys();
+        awaitPress();
+        lastKeyAnswered_ = true;
+        display_.writeReport("\r\n");
     }
     return error.errorNumber;
+}
+
+void Session::dropTypedKeys() {
+    DisplayEvents typed =
+        display_.waitForEvents(DisplayClock::now(), EventWant::keysAndEvents, KeyQueue::capacity);
+    typed.keys.clear();
+    take(std::move(typed));
+    keys_.clear();
+}
+
+void Session::awaitPress() {
+    while (!closed_ && !inputEnd_) {
+        present();
+        DisplayEvents events =
+            display_.waitForEvents(deadline(), EventWant::keysAndEvents, KeyQueue::capacity);
+        const bool pressed = events.keyPressed;
+        events.keys.clear();
+        take(std::move(events));
+        if (pressed) {
+            return;
+        }
+    }
 }
 
 void Session::finish() {
@@ -56,12 +161,15 @@ void Session::finish() {
     player_.stop();
     clock_.halt();  // no tick step may reach the player after this
     try {
-        display_->present();
+        present();
+        if (display_.holdsLastScreen() && !lastKeyAnswered_) {
+            awaitPress();
+        }
     } catch (const OutputFailure&) {
-        display_->giveBack();
+        display_.giveBack();
         throw;
     }
-    display_->giveBack();
+    display_.giveBack();
 }
 
 }  // namespace zarnobel

@@ -1,24 +1,28 @@
-// The session composes one display with the sound and the console services: it owns the tune
-// player with its clock and speaker and the keyboard, shows the screen before every wait, and
-// runs the fatal error report and the end the same way whatever the display.
+// The session runs one display with the sound and the console services, the same way whatever
+// the display: it keeps the typed keys, shows the screen before every wait, rings the bell once
+// the tunes are silent, answers the display during tunes, and runs the fatal error report and
+// the end. It is given its display, clock and speaker, which outlive it.
 #pragma once
 
-#include <memory>
+#include <exception>
+#include <optional>
+#include <string>
 
-#include "audio/ThreadTickClock.h"
 #include "console/Display.h"
 #include "console/FatalError.h"
+#include "console/KeyQueue.h"
 #include "console/Keyboard.h"
 #include "shell/Console.h"
+#include "sound/TickClock.h"
 #include "sound/ToneGenerator.h"
 #include "sound/TunePlayer.h"
 
 namespace zarnobel {
 
-class Session {
+class Session : private KeySource {
   public:
-    explicit Session(std::unique_ptr<Display> display);
-    ~Session();
+    Session(Display& display, TickClock& clock, ToneGenerator& speaker);
+    ~Session() override;
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -26,16 +30,37 @@ class Session {
     // Writes the fatal error report, silences the player, asks for a key where the user sits at
     // the display; returns the exit status.
     int reportFatalError(const FatalErrorRaised& error);
-    // Stops the player, shows the last screen and gives the display back.
+    // Stops the player and the clock, shows the last screen (until a key or a close where the
+    // display holds it) and gives the display back.
     void finish();
 
   private:
-    std::unique_ptr<Display> display_;
-    ThreadTickClock clock_;
-    std::unique_ptr<ToneGenerator> speaker_;
+    std::optional<std::string> takeKey() override;
+    void awaitKey() override;
+
+    // Shows the screen, and rings a bell asked for since the last time once no tune sounds.
+    void present();
+    // While a tune plays: a close ends the program at once, keys that cannot wait are kept, and
+    // the screen is shown again where it changed by itself.
+    void attendDuringTune();
+    void takeArrivedKeys();
+    std::optional<DisplayClock::time_point> deadline() const;
+    void take(DisplayEvents events);
+    void throwIfClosed() const;
+    // Drops every key typed so far, then waits for a key to go down, a close or the input's end.
+    void dropTypedKeys();
+    void awaitPress();
+
+    Display& display_;
+    TickClock& clock_;
     TunePlayer player_;
+    KeyQueue keys_;
     Keyboard keyboard_;
     Console console_;
+    bool bellPending_ = false;
+    bool closed_ = false;
+    std::exception_ptr inputEnd_;
+    bool lastKeyAnswered_ = false;  // the fatal report's key has been had
     bool finished_ = false;
 };
 

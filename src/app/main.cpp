@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -12,6 +13,9 @@
 #include "app/ProgramOptions.h"
 #include "app/Session.h"
 #include "app/StandardDescriptors.h"
+#include "audio/OpenSpeaker.h"
+#include "audio/SpeakerBeep.h"
+#include "audio/ThreadTickClock.h"
 #include "console/FatalError.h"
 #include "console/OutputFailure.h"
 #include "console/ProgramEnd.h"
@@ -74,12 +78,29 @@ int runSession(Session& session) {
 }
 
 // The display the program runs on: a window of its own with --window, otherwise the terminal
-// (or the standard streams where they are none).
-std::unique_ptr<Display> openDisplay(const ProgramRequest& request) {
+// (or the standard streams where they are none). The window beeps its bells on the speaker.
+std::unique_ptr<Display> openDisplay(const ProgramRequest& request, std::function<void()> beep) {
     if (request.window) {
-        return std::make_unique<WindowDisplay>();
+        return std::make_unique<WindowDisplay>(std::move(beep));
     }
     return std::make_unique<TerminalDisplay>();
+}
+
+// The devices are made before the session and outlive it: the display first, so that the
+// terminal is taken over at once, then the clock, which fixes the tick grid, then the speaker.
+int runProgram(const ProgramRequest& request) {
+    std::unique_ptr<ToneGenerator> speaker;
+    const std::unique_ptr<Display> display = openDisplay(request, [&speaker] {
+        if (speaker) {
+            soundBeep(*speaker);
+        }
+    });
+    ThreadTickClock clock;
+    speaker = openSpeaker();
+    Session session(*display, clock, *speaker);
+    const int exitStatus = runSession(session);
+    session.finish();
+    return exitStatus;
 }
 
 // Done before the session opens anything of its own. The terminal display needs standard input
@@ -116,10 +137,7 @@ int main(int argc, char** argv) {
         return status;
     }
     try {
-        Session session(openDisplay(request));
-        const int exitStatus = runSession(session);
-        session.finish();
-        return exitStatus;
+        return runProgram(request);
     } catch (const OutputFailure& failure) {  // the session has given the terminal back by now
         if (!failure.readerGone()) {
             tell(failure.what());

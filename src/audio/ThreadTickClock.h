@@ -26,9 +26,8 @@ class ThreadTickClock final : public TickClock {
     void awaitTick() override;
     std::uint64_t currentTick() const override;
 
-    // Ends the thread for good: once it returns, no tick step runs again and start does nothing.
-    // Lets the target be destroyed before the clock. Not to be called from a tick step.
-    void halt();
+    // Ends the thread for good.
+    void halt() override;
 
   private:
     void run();

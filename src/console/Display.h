@@ -1,11 +1,13 @@
-// What shows the text screen and reads the keys: the terminal, or a window. The session composes
-// one display with the sound and the console services; the display owns its device.
+// What shows the text screen and reports the user's doings: the terminal, a window, a page. Only
+// what differs between them is here; the session does the rest once for all of them (the key
+// queue, the bell policy, the waits, the fatal report's key, the end).
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
-#include "console/Keyboard.h"
+#include "console/DisplayEvents.h"
 #include "console/TextScreen.h"
 
 namespace zarnobel {
@@ -14,23 +16,28 @@ class Display {
   public:
     virtual ~Display() = default;
 
+    // The screen the program draws on; shown by show.
     virtual TextScreen& screen() = 0;
-    virtual KeySource& keys() = 0;
-    // How to learn whether a tune is sounding: the screen's bells wait for silence.
-    virtual void setSoundSilent(std::function<bool()> soundSilent) = 0;
-    // How to sound a short beep, for a display that has no bell of its own.
-    virtual void setBeep(std::function<void()> /*beep*/) {}
-    // What the display does now and then while the program waits for a tune, such as answering
-    // a window's events; it may throw ProgramEnd. None by default: nothing then wakes for it.
-    virtual std::function<void()> whileTuneWaits() { return {}; }
-    // Shows the screen as it is now; the program is about to wait.
-    virtual void present() = 0;
+    // Shows the screen as it is now: the program is about to wait.
+    virtual void show() = 0;
+    // Sounds the bell once.
+    virtual void ring() = 0;
+    // False while the screen cannot be seen (a terminal too small for it): keys then wait.
+    virtual bool screenVisible() const { return true; }
+    // When the display wants to be shown or asked again by itself: the blink's next phase, the
+    // end of a wait for the rest of a key. Nothing when it waits for nothing.
+    virtual std::optional<DisplayClock::time_point> nextDeadline() const = 0;
+    // Waits until something happens or `until` has come (nothing: no limit; a time that has
+    // passed: no wait) and reports it. At most keyRoom keys are wanted; a display may hold the
+    // rest back where it loses none by that (a key stream), or report them to be dropped.
+    virtual DisplayEvents waitForEvents(std::optional<DisplayClock::time_point> until,
+                                        EventWant want, std::size_t keyRoom) = 0;
     // Writes a text of the fatal error report where the user reads it.
     virtual void writeReport(std::string_view text) = 0;
     // True when someone at the display can answer a key prompt.
     virtual bool answersKeys() const = 0;
-    // Drops every key typed so far, then waits until a key is pressed.
-    virtual void awaitFreshKey() = 0;
+    // True when the last screen is to stay in view until a key or a close (a window).
+    virtual bool holdsLastScreen() const { return false; }
     // Gives the device back with the last screen left in view; safe to call more than once.
     virtual void giveBack() = 0;
 };

@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "console/KeyText.h"
-
 namespace zarnobel {
 
 namespace {
@@ -79,6 +77,7 @@ KeyDecoder KeyDecoder::forTerminalType(const char* terminalType, Now now) {
 
 void KeyDecoder::push(std::string_view arrived) {
     lastArrival_ = now_();
+    bytesArrived_ += arrived.size();
     pushToTermKey(guard_.filter(arrived));
 }
 
@@ -109,7 +108,7 @@ bool KeyDecoder::readAvailable() {
     return !ended_;
 }
 
-std::optional<std::string> KeyDecoder::takeKey() {
+std::optional<ReportedKey> KeyDecoder::takeKey() {
     TermKeyKey key{};
     TermKeyResult result = termkey_getkey(termKey_.get(), &key);
     if (awaitsRest(result)) {
@@ -119,8 +118,10 @@ std::optional<std::string> KeyDecoder::takeKey() {
     if (result != TERMKEY_RES_KEY) {
         return std::nullopt;
     }
-    const std::optional<KeyPress> press = keyPressFor(key, numbering_);
-    return press ? keyTextFor(*press) : std::string();
+    if (const std::optional<KeyPress> press = keyPressFor(key, numbering_)) {
+        return *press;
+    }
+    return std::string();
 }
 
 // Nothing complete: libtermkey holds the start of a key, or the guard the start of a sequence.

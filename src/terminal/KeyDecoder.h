@@ -5,12 +5,14 @@
 #include <termkey.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/DisplayEvents.h"
 #include "terminal/CsiGuard.h"
 #include "terminal/TermKeyPress.h"
 
@@ -41,12 +43,15 @@ class KeyDecoder {
     bool readAvailable();
     // After the input has ended: the read's error number, or 0 for an end of file.
     int endError() const { return endError_; }
+    // How many bytes have arrived so far, pushed or read.
+    std::uint64_t bytesArrived() const { return bytesArrived_; }
 
-    // The oldest pending key's text ("" for a key that gives none), or nothing when no complete
-    // key is pending. An ESC that may begin a key stays pending until msUntilForce has run out;
-    // the call after that gives it as the key it is by itself. A sequence whose rest does not
-    // come in time gives a key without a text: its bytes never count as typed characters.
-    std::optional<std::string> takeKey();
+    // The oldest pending key (the empty text for a sequence that names no key of the PC
+    // keyboard), or nothing when no complete key is pending. An ESC that may begin a key stays
+    // pending until msUntilForce has run out; the call after that gives it as the key it is by
+    // itself. A sequence whose rest does not come in time gives a key without a text: its bytes
+    // never count as typed characters.
+    std::optional<ReportedKey> takeKey();
     // After takeKey gave nothing: milliseconds to wait for the rest of a key before calling
     // takeKey again, 0 when it is due. Nothing when no key waits to be completed.
     std::optional<int> msUntilForce() const;
@@ -70,6 +75,7 @@ class KeyDecoder {
     Now now_;
     bool ended_ = false;
     int endError_ = 0;
+    std::uint64_t bytesArrived_ = 0;
     bool awaitingRest_ = false;  // the last takeKey found the start of a key, and no more
     Clock::time_point lastArrival_{};
 };

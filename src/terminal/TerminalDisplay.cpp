@@ -7,14 +7,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "terminal/StreamKeySource.h"
-#include "terminal/TerminalKeySource.h"
+#include "terminal/InputWait.h"
+#include "terminal/StreamKeyInput.h"
+#include "terminal/TerminalKeyInput.h"
 #include "terminal/TerminfoCapabilities.h"
 
 namespace zarnobel {
 namespace {
-
-constexpr int bellRecheckMs = 10;
 
 ColorDepth terminalColorDepth() {
     const char* colorTerm = std::getenv("COLORTERM");
@@ -22,11 +21,11 @@ ColorDepth terminalColorDepth() {
     return value == "truecolor" || value == "24bit" ? ColorDepth::trueColor : ColorDepth::ansi16;
 }
 
-std::unique_ptr<KeySource> makeKeySource(bool inputIsTerminal, InputWait& wait) {
+std::unique_ptr<KeyInput> makeKeyInput(bool inputIsTerminal) {
     if (inputIsTerminal) {
-        return std::make_unique<TerminalKeySource>(STDIN_FILENO, wait);
+        return std::make_unique<TerminalKeyInput>(STDIN_FILENO);
     }
-    return std::make_unique<StreamKeySource>(STDIN_FILENO, wait);
+    return std::make_unique<StreamKeyInput>(STDIN_FILENO);
 }
 
 }  // namespace
@@ -37,8 +36,7 @@ TerminalDisplay::TerminalDisplay()
       modes_(STDIN_FILENO, inputIsTerminal_, outputIsTerminal_),
       output_(STDOUT_FILENO),
       screen_(outputIsTerminal_ ? TextScreen() : TextScreen(output_)),
-      keys_(makeKeySource(inputIsTerminal_, *this)),
-      terminalKeys_(dynamic_cast<TerminalKeySource*>(keys_.get())) {
+      keys_(makeKeyInput(inputIsTerminal_)) {
     if (outputIsTerminal_) {
         presenter_.emplace(output_, terminalColorDepth(),
                            readTerminalCapabilities(std::getenv("TERM")));
@@ -50,36 +48,50 @@ TerminalDisplay::~TerminalDisplay() {
     giveBack();
 }
 
-void TerminalDisplay::setSoundSilent(std::function<bool()> soundSilent) {
-    soundSilent_ = std::move(soundSilent);
-}
-
-void TerminalDisplay::present() {
-    onWake();  // a resize may come during a tune, a report or the end, not only at a key wait
-    pendingBells_ += screen_.takeBellRequests();
+void TerminalDisplay::show() {
+    takeResize();  // a resize may come during a tune, a report or the end, not only at a key wait
     if (presenter_) {
         presenter_->present(screen_);
-        ringBells();
     }
     output_.flush();
 }
 
-void TerminalDisplay::ringBells() {
-    if (pendingBells_ > 0 && soundSilent_()) {
-        output_.write(std::string(static_cast<std::size_t>(pendingBells_), '\a'));
-        pendingBells_ = 0;
+void TerminalDisplay::ring() {
+    if (presenter_) {
+        output_.write("\a");
+        output_.flush();
     }
 }
 
-int TerminalDisplay::waitLimitMs() {
-    return pendingBells_ > 0 ? bellRecheckMs : -1;
+bool TerminalDisplay::screenVisible() const {
+    return !presenter_ || !presenter_->showsNotice();
+}
+
+std::optional<DisplayClock::time_point> TerminalDisplay::nextDeadline() const {
+    return keys_->deadline();
+}
+
+DisplayEvents TerminalDisplay::waitForEvents(std::optional<DisplayClock::time_point> until,
+                                             EventWant want, std::size_t keyRoom) {
+    const bool wantKeys = want == EventWant::keysAndEvents;
+    if (!(wantKeys && keys_->holdsKeys())) {
+        awaitInput(wantKeys ? keys_->fd() : -1, modes_.resizeFd(), until);
+    }
+    DisplayEvents events;
+    events.repaint = takeResize();
+    if (wantKeys) {
+        keys_->take(events, keyRoom);
+    }
+    return events;
 }
 
 // Drained even without a presenter, or a resize would wake every wait at once from then on.
-void TerminalDisplay::onWake() {
-    if (modes_.takeResize() && presenter_) {
-        readTerminalSize();
+bool TerminalDisplay::takeResize() {
+    if (!modes_.takeResize() || !presenter_) {
+        return false;
     }
+    readTerminalSize();
+    return true;
 }
 
 void TerminalDisplay::readTerminalSize() {
@@ -110,12 +122,7 @@ void TerminalDisplay::writeReport(std::string_view text) {
 }
 
 bool TerminalDisplay::answersKeys() const {
-    return terminalKeys_ != nullptr && outputIsTerminal_;
-}
-
-void TerminalDisplay::awaitFreshKey() {
-    terminalKeys_->discardPending();
-    terminalKeys_->awaitAnyPress();
+    return inputIsTerminal_ && outputIsTerminal_;
 }
 
 void TerminalDisplay::giveBack() {

@@ -3,23 +3,19 @@
 // standard output or input is not a terminal, texts and keys travel as plain bytes instead.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "console/Display.h"
-#include "console/Keyboard.h"
 #include "console/TextScreen.h"
 #include "terminal/FdWriter.h"
-#include "terminal/InputWait.h"
+#include "terminal/KeyInput.h"
 #include "terminal/TerminalModes.h"
 #include "terminal/TerminalPresenter.h"
 
 namespace zarnobel {
 
-class TerminalKeySource;
-
-class TerminalDisplay : public Display, private InputWait {
+class TerminalDisplay : public Display {
   public:
     TerminalDisplay();
     ~TerminalDisplay() override;
@@ -27,21 +23,19 @@ class TerminalDisplay : public Display, private InputWait {
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
     TextScreen& screen() override { return screen_; }
-    KeySource& keys() override { return *keys_; }
-    void setSoundSilent(std::function<bool()> soundSilent) override;
-    void present() override;
+    void show() override;
+    void ring() override;
+    bool screenVisible() const override;
+    std::optional<DisplayClock::time_point> nextDeadline() const override;
+    DisplayEvents waitForEvents(std::optional<DisplayClock::time_point> until, EventWant want,
+                                std::size_t keyRoom) override;
     void writeReport(std::string_view text) override;
     bool answersKeys() const override;
-    void awaitFreshKey() override;
     void giveBack() override;
 
   private:
-    void beforeWait() override { present(); }
-    int waitLimitMs() override;
-    int wakeFd() override { return modes_.resizeFd(); }
-    void onWake() override;
-
-    void ringBells();
+    // A resize since the last look; true when the screen is to be shown again.
+    bool takeResize();
     void readTerminalSize();
     std::string farewell() const;
 
@@ -51,10 +45,7 @@ class TerminalDisplay : public Display, private InputWait {
     FdWriter output_;
     std::optional<TerminalPresenter> presenter_;
     TextScreen screen_;
-    std::unique_ptr<KeySource> keys_;
-    TerminalKeySource* terminalKeys_;
-    std::function<bool()> soundSilent_ = [] { return true; };
-    int pendingBells_ = 0;
+    std::unique_ptr<KeyInput> keys_;
 };
 
 }  // namespace zarnobel

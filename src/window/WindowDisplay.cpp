@@ -3,14 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-
-#include "console/KeyText.h"
-#include "console/ProgramEnd.h"
+#include <cstdint>
 
 namespace zarnobel {
 namespace {
-
-constexpr int bellRecheckMs = 10;
 
 // A modifier or lock key held alone is no key press of its own.
 bool isModifierOrLock(SDL_Scancode scancode) {
@@ -19,147 +15,79 @@ bool isModifierOrLock(SDL_Scancode scancode) {
            scancode == SDL_SCANCODE_SCROLLLOCK || scancode == SDL_SCANCODE_MODE;
 }
 
-int millisecondsUntil(DisplayTime from, DisplayTime until) {
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - from).count();
-    return static_cast<int>(std::clamp<std::int64_t>(wait, 0, 60'000));
+// SDL's event wait: until an event, or the deadline (nothing: no limit; passed: no wait).
+void awaitEvent(std::optional<DisplayClock::time_point> until) {
+    if (!until) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - DisplayClock::now());
+    if (left.count() > 0) {
+        SDL_WaitEventTimeout(nullptr,
+                             static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
+    }
 }
 
 }  // namespace
 
-WindowDisplay::WindowDisplay() : presenter_(*window_.renderer()) {}
-
-void WindowDisplay::setSoundSilent(std::function<bool()> soundSilent) {
-    soundSilent_ = std::move(soundSilent);
-}
-
-void WindowDisplay::setBeep(std::function<void()> beep) {
-    beep_ = std::move(beep);
-}
-
-std::function<void()> WindowDisplay::whileTuneWaits() {
-    return [this] { attendDuringTune(); };
-}
-
-// Nothing draws on the screen while a tune plays, so only a lost picture or the blink shows here.
-// Bells wait for the tune's end, in the present after it.
-void WindowDisplay::attendDuringTune() {
-    takeEvents();
-    if (closed_) {
-        throw ProgramEnd{0};
-    }
-    presenter_.present(screen_.grid(), screen_.border(), now());
-}
+WindowDisplay::WindowDisplay(std::function<void()> beep)
+    : presenter_(*window_.renderer()), beep_(std::move(beep)) {}
 
 DisplayTime WindowDisplay::now() const {
-    return std::chrono::steady_clock::now() - start_;
+    return DisplayClock::now() - start_;
 }
 
-void WindowDisplay::present() {
-    takeEvents();
-    pendingBells_ += screen_.takeBellRequests();
+void WindowDisplay::show() {
     presenter_.present(screen_.grid(), screen_.border(), now());
-    ringBells();
 }
 
-// One beep however many bell characters came since the last one: beeps in a row would only
-// sound as one long tone.
-void WindowDisplay::ringBells() {
-    if (pendingBells_ > 0 && soundSilent_()) {
-        beep_();
-        pendingBells_ = 0;
+std::optional<DisplayClock::time_point> WindowDisplay::nextDeadline() const {
+    if (const auto change = presenter_.nextChange(screen_.grid(), now())) {
+        return start_ + std::chrono::duration_cast<DisplayClock::duration>(*change);
     }
+    return std::nullopt;
 }
 
-void WindowDisplay::writeReport(std::string_view text) {
-    screen_.writeConsoleOutput(text);
-}
-
-std::optional<std::string> WindowDisplay::takeKey() {
-    takeEvents();
-    if (closed_) {
-        throw ProgramEnd{0};
-    }
-    if (keys_.empty()) {
-        return std::nullopt;
-    }
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
-}
-
-void WindowDisplay::awaitKey() {
-    present();
-    if (keys_.empty() && !closed_) {
-        waitForEvent();
-    }
-}
-
-void WindowDisplay::awaitFreshKey() {
-    takeEvents();
-    keys_.clear();
-    awaitPress();
-    keysAnswered_ = true;
-}
-
-void WindowDisplay::awaitPress() {
-    const std::uint64_t pressesBefore = presses_;
-    for (;;) {
-        present();  // takes the events that have come
-        if (closed_ || presses_ != pressesBefore) {
-            keys_.clear();
-            return;
-        }
-        waitForEvent();
-    }
-}
-
-void WindowDisplay::waitForEvent() {
-    const DisplayTime time = now();
-    std::optional<int> limit;
-    if (const auto change = presenter_.nextChange(screen_.grid(), time)) {
-        limit = millisecondsUntil(time, *change);
-    }
-    if (pendingBells_ > 0) {
-        limit = std::min(limit.value_or(bellRecheckMs), bellRecheckMs);
-    }
-    if (limit) {
-        SDL_WaitEventTimeout(nullptr, *limit);
-    } else {
-        SDL_WaitEvent(nullptr);
-    }
-}
-
-void WindowDisplay::takeEvents() {
+DisplayEvents WindowDisplay::waitForEvents(std::optional<DisplayClock::time_point> until,
+                                           EventWant /*want*/, std::size_t /*keyRoom*/) {
+    DisplayEvents events;
     SDL_Event event;
-    while (SDL_PollEvent(&event) == 1) {
-        handle(event);
+    if (SDL_PollEvent(&event) == 1) {
+        handle(event, events);
+    } else {
+        awaitEvent(until);
     }
+    while (SDL_PollEvent(&event) == 1) {
+        handle(event, events);
+    }
+    return events;
 }
 
-void WindowDisplay::handle(const SDL_Event& event) {
+void WindowDisplay::handle(const SDL_Event& event, DisplayEvents& events) {
     switch (event.type) {
         case SDL_QUIT:
-            closed_ = true;
+            events.closed = true;
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                closed_ = true;
+                events.closed = true;
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 presenter_.invalidate();
+                events.repaint = true;
             }
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat == 0 && !isModifierOrLock(event.key.keysym.scancode)) {
-                ++presses_;
+                events.keyPressed = true;
             }
             if (const auto press = translator_.keyDown(event.key.keysym)) {
-                keys_.push_back(keyTextFor(*press));
+                events.keys.emplace_back(*press);
             }
             break;
         case SDL_TEXTINPUT:
             for (const KeyPress& press : translator_.textInput(event.text.text)) {
-                keys_.push_back(keyTextFor(press));
+                events.keys.emplace_back(press);
             }
             break;
         default:  // the mouse and everything else do nothing
@@ -167,14 +95,8 @@ void WindowDisplay::handle(const SDL_Event& event) {
     }
 }
 
-// The last screen stays in view, as on the terminal, until the user closes the window or presses
-// a key; after the fatal report's key it goes at once.
-void WindowDisplay::giveBack() {
-    if (!keysAnswered_) {
-        keysAnswered_ = true;
-        awaitPress();
-    }
-    closed_ = true;
+void WindowDisplay::writeReport(std::string_view text) {
+    screen_.writeConsoleOutput(text);
 }
 
 }  // namespace zarnobel

@@ -1,18 +1,13 @@
 // The window as the program's display: shows the text screen in the window whenever the program
-// is about to wait, turns the window's key events into key texts, sounds the bell character as a
-// beep once the tunes are silent, and ends the program normally when the window is closed. At the
-// end the last screen stays in view until a key or the window's close.
+// is about to wait, turns the window's key events into key presses, sounds the bell character as
+// a beep, and reports the window's close. The last screen stays in view until a key or the close.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
-#include <string>
 
 #include "console/Display.h"
-#include "console/Keyboard.h"
 #include "console/TextScreen.h"
 #include "window/SdlKeyTranslator.h"
 #include "window/SdlWindow.h"
@@ -22,51 +17,35 @@ union SDL_Event;
 
 namespace zarnobel {
 
-class WindowDisplay : public Display, private KeySource {
+class WindowDisplay : public Display {
   public:
-    // Opens the window; throws WindowUnavailable where there is no display to open it on.
-    WindowDisplay();
+    // Opens the window; throws WindowUnavailable where there is no display to open it on. The
+    // window has no bell of its own: `beep` sounds one.
+    explicit WindowDisplay(std::function<void()> beep);
 
     TextScreen& screen() override { return screen_; }
-    KeySource& keys() override { return *this; }
-    void setSoundSilent(std::function<bool()> soundSilent) override;
-    void setBeep(std::function<void()> beep) override;
-    std::function<void()> whileTuneWaits() override;
-    void present() override;
+    void show() override;
+    void ring() override { beep_(); }
+    std::optional<DisplayClock::time_point> nextDeadline() const override;
+    // Every key comes in the same queue as the close, so keys are reported whatever is wanted,
+    // all of them: the session drops what it has no room for.
+    DisplayEvents waitForEvents(std::optional<DisplayClock::time_point> until, EventWant want,
+                                std::size_t keyRoom) override;
     void writeReport(std::string_view text) override;
     bool answersKeys() const override { return true; }
-    void awaitFreshKey() override;
-    void giveBack() override;
+    bool holdsLastScreen() const override { return true; }
+    void giveBack() override {}
 
   private:
-    std::optional<std::string> takeKey() override;
-    void awaitKey() override;
-
-    // Takes every event that has arrived: keys into the queue, a close, a lost picture.
-    void takeEvents();
-    // During a tune: keys into the queue, a close ends the program, a lost picture or the blink
-    // is drawn again.
-    void attendDuringTune();
-    void handle(const SDL_Event& event);
-    // Waits for a key press that is not a modifier alone, or for the window's close.
-    void awaitPress();
-    void ringBells();
-    // Sleeps in the event wait until an event arrives or the picture or a bell is due.
-    void waitForEvent();
+    void handle(const SDL_Event& event, DisplayEvents& events);
     DisplayTime now() const;
 
     SdlWindow window_;
     WindowPresenter presenter_;
     SdlKeyTranslator translator_;
     TextScreen screen_;
-    std::deque<std::string> keys_;
-    std::function<bool()> soundSilent_ = [] { return true; };
-    std::function<void()> beep_ = [] {};
-    int pendingBells_ = 0;
-    bool closed_ = false;
-    bool keysAnswered_ = false;  // the last key wait before the end has been had
-    std::uint64_t presses_ = 0;  // key presses other than a modifier alone, repeats left out
-    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::function<void()> beep_;
+    const DisplayClock::time_point start_ = DisplayClock::now();
 };
 
 }  // namespace zarnobel

@@ -293,6 +293,22 @@ TEST_F(ShellEndToEnd, SmallTerminalAsksToEnlargeAndComesBackWhole) {
     expectGivenBack(0);
 }
 
+// Keys typed while the notice hides the screen wait, up to the keyboard's 15, until the screen is
+// shown again: "6" must not end the program unseen.
+TEST_F(ShellEndToEnd, KeysTypedDuringTheNoticeActOnlyOnceTheScreenShows) {
+    LaunchOptions options;
+    options.size = {.columns = 58, .rows = 15};
+    harness.start(options);
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return harness.screenText().find("at least 80 columns") != std::string::npos; }));
+    harness.send("x6");
+    EXPECT_EQ(harness.waitExit(std::chrono::milliseconds(1500)), std::nullopt)
+        << "the keys acted while the screen could not be seen";
+    harness.resize({.columns = 80, .rows = 25});
+    expectGivenBack(0);
+    EXPECT_EQ(harness.textAt(2, 18, 29), "Thank you for using Zarnobel!");
+}
+
 // The last screen is drawn for the terminal as it is at the end, even when it changed size while
 // the last tune played and no key wait came after.
 TEST_F(ShellEndToEnd, ResizeDuringTheLastTuneDrawsTheExitScreenAtTheNewSize) {

@@ -9,7 +9,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace zarnobel {
@@ -65,14 +64,31 @@ void PrintTo(const KeyCase& keyCase, std::ostream* out) {
     *out << keyCase.name;
 }
 
-// Everything the decoder gives for the bytes, waiting out an ambiguous ESC where it asks to.
-std::vector<std::string> keysFrom(KeyDecoder& decoder) {
+// A clock the test moves by hand, so that waits take no time.
+struct HandClock {
+    KeyDecoder::Clock::time_point now{};
+    KeyDecoder::Now reader() {
+        return [this] { return now; };
+    }
+};
+
+// The key text of the decoder's next key, if one is complete.
+std::optional<std::string> takeText(KeyDecoder& decoder) {
+    if (auto key = decoder.takeKey()) {
+        return keyTextOf(*key);
+    }
+    return std::nullopt;
+}
+
+// Everything the decoder gives for the bytes, waiting out an ambiguous ESC where it asks to, on
+// the decoder's hand clock.
+std::vector<std::string> keysFrom(KeyDecoder& decoder, HandClock& clock) {
     std::vector<std::string> keys;
     for (int step = 0; step < 10000; ++step) {
-        if (auto key = decoder.takeKey()) {
+        if (auto key = takeText(decoder)) {
             keys.push_back(*key);
         } else if (const auto wait = decoder.msUntilForce()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(*wait));
+            clock.now += std::chrono::milliseconds(*wait);
         } else {
             break;
         }
@@ -230,9 +246,10 @@ TEST_P(KeyDecoderTable, GivesTheKeyTexts) {
             continue;
         }
         SCOPED_TRACE(type.name);
-        KeyDecoder decoder = KeyDecoder::forTerminalType(type.name);
+        HandClock clock;
+        KeyDecoder decoder = KeyDecoder::forTerminalType(type.name, clock.reader());
         decoder.push(keyCase.bytes);
-        EXPECT_EQ(keysFrom(decoder), keyCase.keys);
+        EXPECT_EQ(keysFrom(decoder, clock), keyCase.keys);
     }
 }
 
@@ -284,22 +301,15 @@ TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
     for (const GuardCase& guardCase : cases) {
         for (const TerminalType& type : kTerminalTypes) {
             SCOPED_TRACE(std::string(guardCase.name) + " on " + type.name);
-            KeyDecoder decoder = KeyDecoder::forTerminalType(type.name);
+            HandClock clock;
+            KeyDecoder decoder = KeyDecoder::forTerminalType(type.name, clock.reader());
             for (const std::string& bytes : guardCase.pushes) {
                 decoder.push(bytes);
             }
-            EXPECT_EQ(keysFrom(decoder), guardCase.keys);
+            EXPECT_EQ(keysFrom(decoder, clock), guardCase.keys);
         }
     }
 }
-
-// A clock the test moves by hand, so that waits take no time.
-struct HandClock {
-    KeyDecoder::Clock::time_point now{};
-    KeyDecoder::Now reader() {
-        return [this] { return now; };
-    }
-};
 
 // Every key the decoder gives while `pause` passes on the hand clock, polled as the program polls
 // it: again whenever the decoder's wait runs out, and every 10 ms.
@@ -309,7 +319,7 @@ std::vector<std::string> keysDuring(KeyDecoder& decoder, HandClock& clock,
     std::vector<std::string> keys;
     const auto end = clock.now + pause;
     for (;;) {
-        while (auto key = decoder.takeKey()) {
+        while (auto key = takeText(decoder)) {
             keys.push_back(*key);
         }
         if (clock.now >= end) {
@@ -460,39 +470,43 @@ TEST(TermKeyPress, AnUnknownSymbolIsNoKeyPress) {
 
 TEST(KeyDecoder, NothingPendingGivesNothing) {
     KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color");
-    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    EXPECT_EQ(takeText(decoder), std::nullopt);
     EXPECT_EQ(decoder.msUntilForce(), std::nullopt);
 }
 
 TEST(KeyDecoder, EscapeWaitsForTheRestOfASequence) {
     KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color");
     decoder.push(esc(""));
-    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    EXPECT_EQ(takeText(decoder), std::nullopt);
     const auto wait = decoder.msUntilForce();
     ASSERT_TRUE(wait.has_value());
     EXPECT_GT(*wait, 0);
     decoder.push("[A");
-    EXPECT_EQ(decoder.takeKey(), extended(72));
+    EXPECT_EQ(takeText(decoder), extended(72));
     EXPECT_EQ(decoder.msUntilForce(), std::nullopt);
 }
 
 TEST(KeyDecoder, EscapeComesOutOnlyAfterTheWait) {
-    KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color");
+    HandClock clock;
+    KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color", clock.reader());
     decoder.push(esc(""));
-    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    EXPECT_EQ(takeText(decoder), std::nullopt);
     const auto wait = decoder.msUntilForce();
     ASSERT_TRUE(wait.has_value());
-    EXPECT_EQ(decoder.takeKey(), std::nullopt);
-    std::this_thread::sleep_for(std::chrono::milliseconds(*wait));
+    EXPECT_EQ(takeText(decoder), std::nullopt);
+    clock.now += std::chrono::milliseconds(*wait - 1);
+    EXPECT_EQ(takeText(decoder), std::nullopt) << "a millisecond before the wait's end";
+    clock.now += std::chrono::milliseconds(1);
     EXPECT_EQ(decoder.msUntilForce(), 0);
-    EXPECT_EQ(decoder.takeKey(), typed(27));
+    EXPECT_EQ(takeText(decoder), typed(27));
     EXPECT_EQ(decoder.msUntilForce(), std::nullopt);
 }
 
 TEST(KeyDecoder, KeepsEveryByteOfALongPush) {
-    KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color");
+    HandClock clock;
+    KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color", clock.reader());
     decoder.push(std::string(1000, 'x'));
-    EXPECT_EQ(keysFrom(decoder), std::vector<std::string>(1000, typed('x')));
+    EXPECT_EQ(keysFrom(decoder, clock), std::vector<std::string>(1000, typed('x')));
 }
 
 // The read end of a pipe stands in for the terminal.
@@ -522,25 +536,25 @@ TEST_F(KeyDecoderInput, ReadsWhatHasArrived) {
     KeyDecoder decoder = KeyDecoder::forTerminal(readEnd());
     write("q" + csi("A"));
     EXPECT_TRUE(decoder.readAvailable());
-    EXPECT_EQ(decoder.takeKey(), typed('q'));
-    EXPECT_EQ(decoder.takeKey(), extended(72));
-    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    EXPECT_EQ(takeText(decoder), typed('q'));
+    EXPECT_EQ(takeText(decoder), extended(72));
+    EXPECT_EQ(takeText(decoder), std::nullopt);
 }
 
 TEST_F(KeyDecoderInput, ReturnsAtOnceWhenNothingArrived) {
     KeyDecoder decoder = KeyDecoder::forTerminal(readEnd());
     EXPECT_TRUE(decoder.readAvailable());
-    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    EXPECT_EQ(takeText(decoder), std::nullopt);
 }
 
 TEST_F(KeyDecoderInput, JoinsASequenceSplitAcrossReads) {
     KeyDecoder decoder = KeyDecoder::forTerminal(readEnd());
     write(csi(""));
     EXPECT_TRUE(decoder.readAvailable());
-    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    EXPECT_EQ(takeText(decoder), std::nullopt);
     write("B");
     EXPECT_TRUE(decoder.readAvailable());
-    EXPECT_EQ(decoder.takeKey(), extended(80));
+    EXPECT_EQ(takeText(decoder), extended(80));
 }
 
 TEST_F(KeyDecoderInput, TellsTheEndOfInputAfterTheLastKeys) {
@@ -550,8 +564,8 @@ TEST_F(KeyDecoderInput, TellsTheEndOfInputAfterTheLastKeys) {
     EXPECT_TRUE(decoder.readAvailable());
     EXPECT_FALSE(decoder.readAvailable());
     EXPECT_FALSE(decoder.readAvailable());
-    EXPECT_EQ(decoder.takeKey(), typed('z'));
-    EXPECT_EQ(decoder.takeKey(), std::nullopt);
+    EXPECT_EQ(takeText(decoder), typed('z'));
+    EXPECT_EQ(takeText(decoder), std::nullopt);
 }
 
 TEST_F(KeyDecoderInput, GivesAPendingEscapeAtOnceWhenTheInputEnds) {
@@ -560,7 +574,7 @@ TEST_F(KeyDecoderInput, GivesAPendingEscapeAtOnceWhenTheInputEnds) {
     closeWriter();
     EXPECT_TRUE(decoder.readAvailable());
     EXPECT_FALSE(decoder.readAvailable());
-    EXPECT_EQ(decoder.takeKey(), typed(27));
+    EXPECT_EQ(takeText(decoder), typed(27));
 }
 
 }  // namespace

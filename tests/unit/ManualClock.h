@@ -15,7 +15,7 @@ namespace zarnobel {
 class ManualClock : public TickClock {
   public:
     void attach(TickTarget& target) override { target_ = &target; }
-    void start() override { running_ = true; }
+    void start() override { running_ = !halted_; }
     // Runs the next tick itself; returns at once while idle.
     void awaitTick() override {
         if (running_) {
@@ -24,6 +24,10 @@ class ManualClock : public TickClock {
     }
     // The latest tick: the number of ticks that have passed so far, 0 before the first.
     std::uint64_t currentTick() const override { return tick_; }
+    void halt() override {
+        halted_ = true;
+        running_ = false;
+    }
 
     bool running() const { return running_; }
 
@@ -49,6 +53,7 @@ class ManualClock : public TickClock {
   private:
     TickTarget* target_ = nullptr;
     bool running_ = false;
+    bool halted_ = false;
     std::uint64_t tick_ = 0;
 };
 

@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "CaseName.h"
-#include "ManualClock.h"
-#include "ScriptedKeys.h"
+#include "TestSession.h"
 #include "console/FatalError.h"
 #include "console/ProgramEnd.h"
 #include "sound/TunePlayer.h"
@@ -60,30 +59,28 @@ class InScratchDirectory : public testing::Test {
     }
     // One visit with the keys; false when the keys ran out before the viewer returned.
     bool visit(std::vector<std::optional<std::string>> keys) {
-        keys_.emplace(screen_, std::move(keys));
-        Keyboard keyboard(*keys_);
-        Console console{screen_, keyboard, player_};
+        run_.display.script(std::move(keys));
+        firstSnapshot_ = run_.display.snapshots().size();
         try {
-            RecipeViewer(console);
+            RecipeViewer(run_.console());
         } catch (const ProgramEnd&) {
             return false;
         }
-        return keys_->allTaken();
+        return run_.display.allTaken();
     }
     // The screen at each poll.
     std::vector<Screen> screens() const {
         std::vector<Screen> shown;
-        for (const TextScreen& snapshot : keys_->snapshots()) {
-            shown.push_back(screenOf(snapshot));
+        const std::vector<TextScreen>& snapshots = run_.display.snapshots();
+        for (std::size_t at = firstSnapshot_; at < snapshots.size(); ++at) {
+            shown.push_back(screenOf(snapshots[at]));
         }
         return shown;
     }
 
-    TextScreen screen_;
-    ManualClock clock_;
-    RecordingToneGenerator generator_;
-    TunePlayer player_{clock_, generator_};
-    std::optional<ScriptedKeys> keys_;
+    TestSession run_;
+    TextScreen& screen_ = run_.screen();
+    std::size_t firstSnapshot_ = 0;  // where the latest visit's snapshots begin
 
   private:
     fs::path previous_;

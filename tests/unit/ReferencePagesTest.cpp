@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ManualClock.h"
-#include "ScriptedKeys.h"
+#include "TestSession.h"
 #include "console/Keyboard.h"
 #include "console/TextScreen.h"
 #include "library/PageRenderer.h"
@@ -630,22 +629,16 @@ bool sameAboveThePrompt(const TextScreen& shown, const TextScreen& drawn) {
 // The screens a run of the sub-menu shows: the sub-menu when the key one above the limit is
 // rejected, the sub-menu again when the choice is taken, then each page of the topic.
 std::vector<TextScreen> screensOfChoice(const SubMenu& menu, int choice, int pages) {
-    TextScreen screen;
     std::vector<std::optional<std::string>> keys{std::to_string(menu.items.size() + 1),
                                                  std::to_string(choice)};
     keys.resize(keys.size() + static_cast<std::size_t>(pages), " ");
-    ScriptedKeys source(screen, keys);
-    Keyboard keyboard(source);
-    ManualClock clock;
-    RecordingToneGenerator generator;
-    TunePlayer player(clock, generator);
-    Console console{screen, keyboard, player};
+    TestSession run(keys);
     try {
-        showSubMenu(console, menu);
+        showSubMenu(run.console(), menu);
     } catch (const ProgramEnd&) {
         ADD_FAILURE() << "choice " << choice << " wanted more than " << pages << " pages";
     }
-    return source.snapshots();
+    return run.display.snapshots();
 }
 
 // The sub-menu as its prompt shows it.

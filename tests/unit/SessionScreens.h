@@ -1,6 +1,6 @@
 // The program's own screens for presenter tests and benchmarks: the title screen and the main
-// menu run with keys from a script, a clock that ticks on demand and no sound, calling back at
-// every point where the program would present its screen (before a tune, before a key).
+// menu run in the real session with keys from a script, calling back at every point where the
+// program shows its screen (before a tune, before a key, during a tune, at the end).
 #pragma once
 
 #include <functional>
@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ManualClock.h"
+#include "TestSession.h"
 #include "app/MainMenu.h"
-#include "audio/SilentSpeaker.h"
-#include "console/Keyboard.h"
 #include "console/ProgramEnd.h"
 #include "console/TextScreen.h"
 #include "shell/TitleScreen.h"
-#include "sound/TunePlayer.h"
 
 namespace zarnobel {
 
@@ -28,51 +25,30 @@ inline const std::vector<std::string> measuredSession{"x", "1", "1", " ", " ", "
 inline const std::vector<std::string> sessionWithoutRecipes{"x", "1", "1", " ", " ", "1", "2",
                                                             " ", " ", " ", "5", " ", " ", "6"};
 
-// Where the session presents: after how many keys, and whether it is about to take the next.
+// Where the session presents: after how many keys, and whether it is about to wait for the next.
 struct SessionPoint {
     int keysTaken;
     bool atKeyPrompt;
 };
 using PresentAt = std::function<void(const TextScreen&, SessionPoint)>;
 
-// Runs the session; `present` gets the screen at every wait and once at the end.
+// Runs the session as a user who types each key only once its screen is shown; `present` gets
+// the screen at every show and at every key prompt.
 inline void runSession(const std::vector<std::string>& keys, const PresentAt& present) {
-    class Keys : public KeySource {
-      public:
-        Keys(const std::vector<std::string>& keys, const TextScreen& screen,
-             const PresentAt& present)
-            : keys_(keys), screen_(screen), present_(present) {}
-        std::optional<std::string> takeKey() override {
-            if (next_ >= keys_.size()) {
-                throw ProgramEnd{0};
-            }
-            present_(screen_, {static_cast<int>(next_), true});
-            return keys_[next_++];
-        }
-        void awaitKey() override {}
-        int taken() const { return static_cast<int>(next_); }
-
-      private:
-        const std::vector<std::string>& keys_;
-        const TextScreen& screen_;
-        const PresentAt& present_;
-        std::size_t next_ = 0;
+    TestSession run({keys.begin(), keys.end()});
+    run.display.keysOnlyAtWaits = true;
+    run.display.onShow = [&](const TextScreen& screen) {
+        present(screen, {run.display.keysGiven(), false});
     };
-    TextScreen screen;
-    Keys source(keys, screen, present);
-    Keyboard keyboard(source);
-    ManualClock clock;
-    SilentSpeaker speaker;
-    TunePlayer player(clock, speaker);
-    player.setBeforeWait([&] { present(screen, {source.taken(), false}); });
-    Console console{screen, keyboard, player};
+    run.display.onKeyWait = [&](const TextScreen& screen) {
+        present(screen, {run.display.keysGiven(), true});
+    };
     try {
-        TitleScreen(console);
-        MainMenu(console);
+        TitleScreen(run.console());
+        MainMenu(run.console());
     } catch (const ProgramEnd&) {
     }
-    player.stop();
-    present(screen, {source.taken(), false});
+    run.session.finish();
 }
 
 // Every distinct screen the session shows, in order.

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "CaseName.h"
-#include "ManualClock.h"
-#include "ScriptedKeys.h"
+#include "TestSession.h"
 #include "app/MainMenu.h"
 #include "console/ProgramEnd.h"
 #include "shell/Prompts.h"
@@ -44,24 +43,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A player on a manual clock, keys from a script, and the screen they draw on.
 struct ShellFixture : testing::Test {
-    void useKeys(std::vector<std::optional<std::string>> script) { keys.script(std::move(script)); }
+    void useKeys(std::vector<std::optional<std::string>> script) {
+        run.display.script(std::move(script));
+    }
 
     // How often a divisor was started: each tune has a note that no other tune has.
     int started(std::uint16_t divisor) const {
         int count = 0;
-        for (const auto& event : speaker.events()) {
+        for (const auto& event : run.speaker.events()) {
             count += event.kind == ToneEvent::Kind::startTone && event.divisor == divisor ? 1 : 0;
         }
         return count;
     }
 
-    TextScreen screen;
-    ManualClock clock;
-    RecordingToneGenerator speaker;
-    TunePlayer player{clock, speaker};
-    ScriptedKeys keys{screen};
-    Keyboard keyboard{keys};
-    Console console{screen, keyboard, player};
+    TestSession run;
+    ScriptedDisplay& keys = run.display;
+    ManualClock& clock = run.clock;
+    TextScreen& screen = run.screen();
+    Console& console = run.console();
+    Keyboard& keyboard = run.keyboard();
+    TunePlayer& player = run.player();
 };
 
 constexpr std::uint16_t errorTuneLastNote = 8116;   // D of octave 1

@@ -10,8 +10,7 @@
 #include <iostream>
 #include <thread>
 
-#include "ManualClock.h"
-#include "ScriptedKeys.h"
+#include "TestSession.h"
 #include "WavAnalysis.h"
 #include "WindowHarness.h"
 #include "WindowPictures.h"
@@ -36,20 +35,16 @@ struct Screens {
 
 Screens screensFor(std::vector<std::optional<std::string>> keys) {
     Screens screens;
-    ManualClock clock;
-    RecordingToneGenerator speaker;
-    TunePlayer player{clock, speaker};
-    ScriptedKeys scripted{screens.last, std::move(keys)};
-    Keyboard keyboard{scripted};
-    Console console{screens.last, keyboard, player};
+    TestSession run(std::move(keys));
     try {
-        TitleScreen(console);
-        MainMenu(console);
+        TitleScreen(run.console());
+        MainMenu(run.console());
     } catch (const ProgramEnd&) {
     } catch (const FatalErrorRaised& error) {
         screens.fatal = error;
     }
-    screens.atPolls = scripted.snapshots();
+    screens.atPolls = run.display.snapshots();
+    screens.last = run.screen();
     return screens;
 }
 

@@ -1,5 +1,5 @@
-// The window display's events while a tune plays, headless on SDL's offscreen driver: the
-// player's hook takes them, keys wait in the order typed, and a close ends the program normally.
+// The window display's events, headless on SDL's offscreen driver: keys in the order typed, a
+// lost picture drawn again, and the close.
 #include "window/WindowDisplay.h"
 
 #include <SDL.h>
@@ -13,7 +13,6 @@
 
 #include "RendererShows.h"
 #include "console/KeyText.h"
-#include "console/ProgramEnd.h"
 
 namespace zarnobel {
 namespace {
@@ -39,12 +38,17 @@ void pushWindowEvent(SDL_WindowEventID what) {
     SDL_PushEvent(&event);
 }
 
-std::vector<std::string> takeAllKeys(KeySource& keys) {
-    std::vector<std::string> taken;
-    while (const auto key = keys.takeKey()) {
-        taken.push_back(*key);
+std::vector<std::string> keyTexts(const DisplayEvents& events) {
+    std::vector<std::string> texts;
+    for (const ReportedKey& key : events.keys) {
+        texts.push_back(keyTextOf(key));
     }
-    return taken;
+    return texts;
+}
+
+// A look that does not wait, as the session's during a tune.
+DisplayEvents look(WindowDisplay& display) {
+    return display.waitForEvents(DisplayClock::now(), EventWant::eventsOnly, 15);
 }
 
 // The renderer of the display's window, found by its title.
@@ -65,57 +69,66 @@ int windowScale(SDL_Renderer& renderer) {
     return std::min(width / reference::pictureWide, height / reference::pictureHigh);
 }
 
-class WindowDuringATune : public testing::Test {
+class WindowEvents : public testing::Test {
   protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
-    WindowDisplay display;
-    std::function<void()> whileTuneWaits = display.whileTuneWaits();
+    WindowDisplay display{[] {}};
 };
 
-TEST_F(WindowDuringATune, KeysTakenDuringTheTuneWaitInTheOrderTyped) {
-    ASSERT_TRUE(whileTuneWaits);
+// Keys come in the same queue as the close, so even a look during a tune reports them, in order.
+TEST_F(WindowEvents, KeysComeInTheOrderTypedWhateverIsWanted) {
     pushText("a");
     pushKeyDown(SDL_SCANCODE_F1, SDLK_F1);
-    whileTuneWaits();
     pushText("b");
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
-    whileTuneWaits();
-    pushText("c");  // still in SDL's queue when the prompt polls
+    pushText("c");
+    const DisplayEvents events = look(display);
     const std::vector<std::string> expected = {"a", keyTextFor(KeyPress{FunctionKey{1}, 0}), "b",
                                                "c"};
-    EXPECT_EQ(takeAllKeys(display.keys()), expected);
+    EXPECT_EQ(keyTexts(events), expected);
+    EXPECT_TRUE(events.keyPressed) << "F1 went down";
+    EXPECT_TRUE(events.repaint);
+    EXPECT_FALSE(events.closed);
 }
 
-// The picture stands in the window's own surface: an expose during a tune draws it again there,
-// and with nothing lost or changed nothing is drawn.
-TEST_F(WindowDuringATune, ALostPictureIsDrawnAgain) {
+TEST_F(WindowEvents, AModifierAloneIsNoKeyPress) {
+    pushKeyDown(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT);
+    const DisplayEvents events = look(display);
+    EXPECT_FALSE(events.keyPressed);
+    EXPECT_TRUE(events.keys.empty());
+}
+
+// The picture stands in the window's own surface: after an expose it is drawn again there, and
+// with nothing lost or changed nothing is drawn.
+TEST_F(WindowEvents, ALostPictureIsDrawnAgain) {
     SDL_Renderer* renderer = rendererOfTheWindow();
     ASSERT_NE(renderer, nullptr);
     const int scale = windowScale(*renderer);
     TextScreen& screen = display.screen();
     screen.locate(12, 30);
     screen.print("Brewing a stout");
-    display.present();  // as just before the tune's wait
+    display.show();
     ASSERT_TRUE(rendererShows(*renderer, screen.grid(), screen.border(), true, scale));
 
     SDL_SetRenderDrawColor(renderer, 255, 0, 255, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer);  // as another window over it would leave it
-    whileTuneWaits();
+    EXPECT_FALSE(look(display).repaint);
+    display.show();
     EXPECT_FALSE(rendererShows(*renderer, screen.grid(), screen.border(), true, scale))
         << "drawn again with nothing lost";
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
-    whileTuneWaits();
+    EXPECT_TRUE(look(display).repaint);
+    display.show();
     EXPECT_TRUE(rendererShows(*renderer, screen.grid(), screen.border(), true, scale));
 }
 
 // The window manager's close button, or SDL's quit.
-TEST(WindowDuringATuneCloseTest, AClosedWindowEndsTheProgramNormally) {
+TEST(WindowCloseTest, AClosedWindowIsReported) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     for (const bool quit : {false, true}) {
         SCOPED_TRACE(quit ? "quit" : "window close");
-        WindowDisplay display;
-        const auto whileTuneWaits = display.whileTuneWaits();
+        WindowDisplay display{[] {}};
         pushText("a");
         if (quit) {
             SDL_Event event{};
@@ -124,13 +137,7 @@ TEST(WindowDuringATuneCloseTest, AClosedWindowEndsTheProgramNormally) {
         } else {
             pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
         }
-        try {
-            whileTuneWaits();
-            ADD_FAILURE() << "the tune went on";
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.exitStatus, 0);
-        }
-        EXPECT_THROW(display.keys().takeKey(), ProgramEnd) << "a close goes before the keys";
+        EXPECT_TRUE(look(display).closed);
     }
 }
 

@@ -7,10 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ManualClock.h"
 #include "ReferencePicture.h"
 #include "RendererShows.h"
-#include "ScriptedKeys.h"
+#include "TestSession.h"
 #include "shell/Console.h"
 #include "shell/TitleScreen.h"
 #include "window/SdlWindow.h"
@@ -37,16 +36,10 @@ class WindowPixels : public testing::Test {
 };
 
 TEST_F(WindowPixels, TitleScreen) {
-    TextScreen screen;
-    ManualClock clock;
-    RecordingToneGenerator speaker;
-    TunePlayer player{clock, speaker};
-    ScriptedKeys keys{screen, {"x"}};
-    Keyboard keyboard{keys};
-    Console console{screen, keyboard, player};
-    TitleScreen(console);
-    ASSERT_FALSE(keys.snapshots().empty());
-    const TextScreen& shown = keys.snapshots().front();
+    TestSession run({"x"});
+    TitleScreen(run.console());
+    ASSERT_FALSE(run.display.snapshots().empty());
+    const TextScreen& shown = run.display.snapshots().front();
 
     resize(1472, 832);
     EXPECT_TRUE(presenter.present(shown.grid(), shown.border(), 0ns));

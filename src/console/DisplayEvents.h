@@ -1,0 +1,45 @@
+// What a display reports from one wait: the keys that came, and what else happened to it.
+#pragma once
+
+#include <chrono>
+#include <exception>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "console/KeyPress.h"
+
+namespace zarnobel {
+
+using DisplayClock = std::chrono::steady_clock;
+
+// A key as a display reports it: a press that the key text tables name, or the key's text as it
+// came (a byte of a key stream; the empty text for a sequence that names no key).
+using ReportedKey = std::variant<KeyPress, std::string>;
+
+std::string keyTextOf(const ReportedKey& key);
+
+struct DisplayEvents {
+    std::vector<ReportedKey> keys;
+    // A key went down, even one that gives no key text (a modifier alone does not count).
+    bool keyPressed = false;
+    // What the display shows was lost or its size changed: it is to be shown again.
+    bool repaint = false;
+    // The user closed the display: the program ends at once, as at its normal end.
+    bool closed = false;
+    // The keys' input has ended: thrown once the keys before it have been taken (a ProgramEnd for
+    // the end of a key stream, a failure for a terminal that went away).
+    std::exception_ptr inputEnd;
+};
+
+// What the session wants from a wait.
+enum class EventWant {
+    // Keys and everything else: a prompt waits.
+    keysAndEvents,
+    // Only what cannot wait (a close, a lost picture), as during a tune. A display whose keys
+    // wait where they are until asked for leaves them there; one whose keys come in the same
+    // queue as its other events reports them too.
+    eventsOnly,
+};
+
+}  // namespace zarnobel

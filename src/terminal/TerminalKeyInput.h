@@ -1,0 +1,25 @@
+// Keys from the terminal: libtermkey decodes what arrives on the input descriptor into key presses.
+#pragma once
+
+#include "terminal/KeyDecoder.h"
+#include "terminal/KeyInput.h"
+
+namespace zarnobel {
+
+class TerminalKeyInput : public KeyInput {
+  public:
+    explicit TerminalKeyInput(int fd);
+
+    int fd() const override { return fd_; }
+    // Reads all that has come (a paste too, up to a bound), so that keys beyond room are dropped
+    // as they come rather than left to pile up.
+    void take(DisplayEvents& events, std::size_t room) override;
+    bool holdsKeys() const override { return false; }
+    std::optional<DisplayClock::time_point> deadline() const override;
+
+  private:
+    int fd_;
+    KeyDecoder decoder_;
+};
+
+}  // namespace zarnobel

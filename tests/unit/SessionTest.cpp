@@ -1,0 +1,161 @@
+// The session's own work, the same for every display: the keyboard's 15 keys, the bell once the
+// tunes are silent, what it does during a tune, keys while the screen cannot be seen, the fatal
+// report's key and the end.
+#include "app/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSession.h"
+#include "app/MainMenu.h"
+#include "console/FatalError.h"
+#include "console/KeyQueue.h"
+#include "console/ProgramEnd.h"
+#include "recipes/RecipeViewer.h"
+#include "shell/Prompts.h"
+#include "shell/Tunes.h"
+
+namespace zarnobel {
+namespace {
+
+constexpr std::uint16_t errorTuneLastNote = 8116;  // D of octave 1
+
+int started(const RecordingToneGenerator& speaker, std::uint16_t divisor) {
+    int count = 0;
+    for (const auto& event : speaker.events()) {
+        count += event.kind == ToneEvent::Kind::startTone && event.divisor == divisor ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(KeyQueue, HoldsFifteenKeysInOrderAndDropsWhatComesWhileFull) {
+    KeyQueue queue;
+    for (int key = 0; key < 20; ++key) {
+        EXPECT_EQ(queue.push(std::to_string(key)), key < 15) << key;
+    }
+    EXPECT_EQ(queue.room(), 0u);
+    EXPECT_EQ(queue.take(), "0");
+    EXPECT_TRUE(queue.push("late"));
+    for (int key = 1; key < 15; ++key) {
+        EXPECT_EQ(queue.take(), std::to_string(key));
+    }
+    EXPECT_EQ(queue.take(), "late");
+    EXPECT_EQ(queue.take(), std::nullopt);
+}
+
+// A paste of 20 rejected keys and a 6 at the main menu: 15 keys are kept, so 15 error tunes and
+// no exit, where every key of the paste once cost its tune and the 6 then ended the program.
+TEST(SessionKeys, APasteBeyondFifteenKeysIsDropped) {
+    TestSession run;
+    run.display.burst.assign(20, "q");
+    run.display.burst.push_back("6");
+    EXPECT_THROW(MainMenu(run.console()), ProgramEnd);  // the script's end, not the exit screen
+    run.clock.runUntilIdle();                           // the last tune's last note
+    EXPECT_EQ(started(run.speaker, errorTuneLastNote), 15);
+    EXPECT_NE(rowText(run.screen(), 16, 35, 11), "") << "still the main menu";
+}
+
+// Keys that come during a tune in the display's queue (a window's) wait for the next prompt.
+TEST(SessionKeys, KeysReportedDuringATuneWaitForThePrompt) {
+    TestSession run;
+    run.display.script({});
+    run.player().play("MB");
+    run.player().play(std::string("L8CDE"));  // background: returns at once
+    run.display.burst = {"4"};
+    run.player().play(menuTune);  // foreground: the session looks at the display while it waits
+    EXPECT_GT(run.display.tuneLooks(), 0);
+    EXPECT_EQ(run.keyboard().pollKey(), "4");
+}
+
+TEST(SessionTune, ACloseDuringATuneEndsTheProgramAtOnceAndSilences) {
+    TestSession run;
+    run.display.closeAtNextLook = true;
+    try {
+        run.player().play(menuTune);
+        FAIL() << "the tune went on";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exitStatus, 0);
+    }
+    EXPECT_TRUE(run.player().silent());
+    EXPECT_LT(run.clock.currentTick(), 100u) << "menuTune lasts about 300 ticks";
+}
+
+// However many bell characters came, one bell, and only once no tune sounds.
+TEST(SessionBell, RingsOncePerShowAfterTheTune) {
+    TestSession run({"x", "y"});
+    run.player().play("MB L4 C");  // a quarter note still sounding
+    run.screen().print("\a\a\a");
+    EXPECT_EQ(run.keyboard().pollKey(), "x");
+    run.keyboard().awaitKey();
+    EXPECT_EQ(run.display.rings(), 0) << "the bell waits for the tune's end";
+    run.clock.runUntilIdle();
+    run.keyboard().awaitKey();
+    EXPECT_EQ(run.display.rings(), 1);
+    run.keyboard().awaitKey();
+    EXPECT_EQ(run.display.rings(), 1) << "no bell asked for since";
+}
+
+// A terminal too small for the screen shows a notice: typed keys wait until it is seen again.
+TEST(SessionKeys, KeysWaitWhileTheScreenCannotBeSeen) {
+    TestSession run({"5"});
+    run.display.visible = false;
+    EXPECT_EQ(run.keyboard().pollKey(), "");
+    run.display.visible = true;
+    EXPECT_EQ(run.keyboard().pollKey(), "5");
+}
+
+// Keys typed before the report are dropped; the key pressed after it answers, the session gives
+// the display back once and waits for nothing more at the end.
+TEST(SessionFatalReport, DropsTypedKeysWaitsForAFreshOneAndEndsWithTheErrorNumber) {
+    TestSession run({"typed before", "answer"});
+    run.display.answers = true;
+    run.display.holdsLast = true;
+    try {
+        RecipeViewer(run.console());  // no recipe.lst in the working directory
+        FAIL() << "no fatal error";
+    } catch (const FatalErrorRaised& error) {
+        EXPECT_EQ(run.session.reportFatalError(error), 53);
+    }
+    EXPECT_NE(run.display.report().find("File not found"), std::string::npos);
+    EXPECT_NE(run.display.report().find("Hit any key to return to system"), std::string::npos);
+    EXPECT_TRUE(run.display.allTaken());
+    run.session.finish();
+    EXPECT_EQ(run.display.givenBack(), 1);
+    run.session.finish();
+    EXPECT_EQ(run.display.givenBack(), 1) << "once only";
+}
+
+TEST(SessionFatalReport, NoKeyIsAskedForWhereNobodyCanAnswer) {
+    TestSession run({"never read"});
+    const int status = run.session.reportFatalError({.errorNumber = 75, .segment = 0, .offset = 0});
+    EXPECT_EQ(status, 75);
+    EXPECT_FALSE(run.display.allTaken());
+    EXPECT_EQ(run.display.report().find("Hit any key"), std::string::npos);
+}
+
+// A display that holds the last screen (the window) keeps it until a key at the normal end.
+TEST(SessionEnd, HoldsTheLastScreenUntilAKeyWhereTheDisplayDoes) {
+    for (const bool holds : {false, true}) {
+        SCOPED_TRACE(holds ? "holds" : "gives back at once");
+        TestSession run({"key"});
+        run.display.holdsLast = holds;
+        run.session.finish();
+        EXPECT_EQ(run.display.allTaken(), holds);
+        EXPECT_EQ(run.display.givenBack(), 1);
+        EXPECT_GT(run.display.shows(), 0) << "the last screen is shown";
+    }
+}
+
+// The end of the keys' input comes after the keys read before it.
+TEST(SessionKeys, TheInputsEndComesAfterTheKeysBeforeIt) {
+    TestSession run;
+    run.display.burst = {"a", "b"};
+    EXPECT_EQ(run.keyboard().pollKey(), "a");
+    EXPECT_EQ(run.keyboard().pollKey(), "b");
+    EXPECT_THROW(run.keyboard().pollKey(), ProgramEnd);
+}
+
+}  // namespace
+}  // namespace zarnobel
