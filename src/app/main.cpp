@@ -21,7 +21,7 @@
 #include "console/ProgramEnd.h"
 #include "shell/TitleScreen.h"
 #include "terminal/TerminalDisplay.h"
-#include "window/WindowDisplay.h"
+#include "window/OpenWindowDisplay.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int runSession(Session& session) {
 // (or the standard streams where they are none). The window beeps its bells on the speaker.
 std::unique_ptr<Display> openDisplay(const ProgramRequest& request, std::function<void()> beep) {
     if (request.window) {
-        return std::make_unique<WindowDisplay>(std::move(beep));
+        return openWindowDisplay(std::move(beep));
     }
     return std::make_unique<TerminalDisplay>();
 }

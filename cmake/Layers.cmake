@@ -1,0 +1,21 @@
+# One static library per layer of src/, linked only along the layers' edges of docs/design.md:
+# zarnobel_layer(NAME USES <layers> DEVICES <libraries> SOURCES <more sources>) builds
+# zarnobel_NAME from src/NAME/*.cpp. A device library links privately, so its headers are found
+# only where its edge is built. Each layer also gets a link check, zarnobel_links_NAME, which
+# takes every object of the layer with only the layers it may use: a call against the layers
+# fails to link there, whether or not a program uses the call.
+function(zarnobel_layer layer)
+    cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "USES;DEVICES;SOURCES")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp")
+    list(FILTER sources EXCLUDE REGEX ".*/src/app/main\\.cpp$")
+    add_library(zarnobel_${layer} STATIC ${sources} ${LAYER_SOURCES})
+    target_include_directories(zarnobel_${layer} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    foreach(used IN LISTS LAYER_USES)
+        target_link_libraries(zarnobel_${layer} PUBLIC zarnobel_${used})
+    endforeach()
+    target_link_libraries(zarnobel_${layer} PRIVATE ${LAYER_DEVICES})
+
+    add_executable(zarnobel_links_${layer} "${PROJECT_SOURCE_DIR}/cmake/LinkCheck.cpp")
+    target_link_libraries(zarnobel_links_${layer}
+                          PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,zarnobel_${layer}>")
+endfunction()
