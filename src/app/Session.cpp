@@ -22,7 +22,8 @@ Session::Session(Display& display, TickClock& clock, ToneGenerator& speaker)
       clock_(clock),
       player_(clock, speaker),
       keyboard_(*this),
-      console_{display_.screen(), keyboard_, player_, [this] { present(); }} {
+      console_{display_.screen(), keyboard_, player_, [this] { present(); },
+               [this](int fd, Console::KeyTest leaves) { return awaitFile(fd, leaves); }} {
     player_.setBeforeWait([this] { present(); });
     player_.setWhileWaiting([this] { attendDuringTune(); });
 }
@@ -65,7 +66,7 @@ std::optional<std::string> Session::takeKey() {
 void Session::takeArrivedKeys() {
     while (!inputEnd_ && !closed_) {
         DisplayEvents events =
-            display_.waitForEvents(DisplayClock::now(), EventWant::keysAndEvents, keys_.room());
+            display_.waitForEvents({.until = DisplayClock::now(), .keyRoom = keys_.room()});
         const bool gaveKeys = !events.keys.empty();
         take(std::move(events));
         if (!gaveKeys || !keys_.empty()) {
@@ -79,14 +80,38 @@ void Session::awaitKey() {
     if (inputEnd_ || (!keys_.empty() && display_.screenVisible())) {
         return;
     }
-    take(display_.waitForEvents(deadline(), EventWant::keysAndEvents, keys_.room()));
+    take(display_.waitForEvents({.until = deadline(), .keyRoom = keys_.room()}));
     throwIfClosed();
 }
 
 void Session::attendDuringTune() {
-    take(display_.waitForEvents(DisplayClock::now(), EventWant::eventsOnly, keys_.room()));
+    take(display_.waitForEvents(
+        {.until = DisplayClock::now(), .want = EventWant::eventsOnly, .keyRoom = keys_.room()}));
     throwIfClosed();
     display_.show();
+}
+
+// A file that has more at once (a regular one always has) costs one look and no present, and
+// the keys wait for their prompts as ever. A file that makes the read wait shows the screen first
+// and waits together with the keys: then the next key, if it leaves, leaves.
+bool Session::awaitFile(int fd, Console::KeyTest leaves) {
+    for (bool first = true;; first = false) {
+        if (!first) {
+            present();
+            if (display_.screenVisible() && keys_.takeIf(leaves)) {
+                return false;
+            }
+        }
+        const auto until = first ? DisplayClock::now() : deadline();
+        DisplayEvents events =
+            display_.waitForEvents({.until = until, .keyRoom = keys_.room(), .readableFd = fd});
+        const bool readable = events.readable;
+        take(std::move(events));
+        throwIfClosed();
+        if (readable) {
+            return true;
+        }
+    }
 }
 
 std::optional<DisplayClock::time_point> Session::deadline() const {
@@ -133,7 +158,7 @@ int Session::reportFatalError(const FatalErrorRaised& error) {
 
 void Session::dropTypedKeys() {
     DisplayEvents typed =
-        display_.waitForEvents(DisplayClock::now(), EventWant::keysAndEvents, KeyQueue::capacity);
+        display_.waitForEvents({.until = DisplayClock::now(), .keyRoom = KeyQueue::capacity});
     typed.keys.clear();
     take(std::move(typed));
     keys_.clear();
@@ -143,7 +168,7 @@ void Session::awaitPress() {
     while (!closed_ && !inputEnd_) {
         present();
         DisplayEvents events =
-            display_.waitForEvents(deadline(), EventWant::keysAndEvents, KeyQueue::capacity);
+            display_.waitForEvents({.until = deadline(), .keyRoom = KeyQueue::capacity});
         const bool pressed = events.keyPressed;
         events.keys.clear();
         take(std::move(events));

@@ -44,6 +44,9 @@ class Session : private KeySource {
     // the screen is shown again where it changed by itself.
     void attendDuringTune();
     void takeArrivedKeys();
+    // Until fd has something to read, answering the display meanwhile; false when the next key
+    // typed is one that `leaves` names.
+    bool awaitFile(int fd, Console::KeyTest leaves);
     std::optional<DisplayClock::time_point> deadline() const;
     void take(DisplayEvents events);
     void throwIfClosed() const;

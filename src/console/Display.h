@@ -3,7 +3,6 @@
 // queue, the bell policy, the waits, the fatal report's key, the end).
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -27,11 +26,8 @@ class Display {
     // When the display wants to be shown or asked again by itself: the blink's next phase, the
     // end of a wait for the rest of a key. Nothing when it waits for nothing.
     virtual std::optional<DisplayClock::time_point> nextDeadline() const = 0;
-    // Waits until something happens or `until` has come (nothing: no limit; a time that has
-    // passed: no wait) and reports it. At most keyRoom keys are wanted; a display may hold the
-    // rest back where it loses none by that (a key stream), or report them to be dropped.
-    virtual DisplayEvents waitForEvents(std::optional<DisplayClock::time_point> until,
-                                        EventWant want, std::size_t keyRoom) = 0;
+    // Waits until something happens or the wait's time has come, and reports it.
+    virtual DisplayEvents waitForEvents(const EventWait& wait) = 0;
     // Writes a text of the fatal error report where the user reads it.
     virtual void writeReport(std::string_view text) = 0;
     // True when someone at the display can answer a key prompt.

@@ -19,4 +19,12 @@ std::optional<std::string> KeyQueue::take() {
     return key;
 }
 
+bool KeyQueue::takeIf(bool (*wanted)(const std::string& keyText)) {
+    if (keys_.empty() || !wanted(keys_.front())) {
+        return false;
+    }
+    keys_.pop_front();
+    return true;
+}
+
 }  // namespace zarnobel

@@ -16,6 +16,8 @@ class KeyQueue {
     // False when the key was dropped.
     bool push(std::string keyText);
     std::optional<std::string> take();
+    // Takes the oldest key only where it is one of those `wanted` says; true when it did.
+    bool takeIf(bool (*wanted)(const std::string& keyText));
     void clear() { keys_.clear(); }
 
     bool empty() const { return keys_.empty(); }

@@ -16,6 +16,10 @@ void drawPrompt(TextScreen& screen) {
 
 }  // namespace
 
+bool isQuitKey(const std::string& keyText) {
+    return keyText == "Q" || keyText == "q";
+}
+
 PageBreakAnswer pageBreakPrompt(Console& console) {
     for (;;) {
         drawPrompt(console.screen);
@@ -24,7 +28,7 @@ PageBreakAnswer pageBreakPrompt(Console& console) {
             console.keyboard.awaitKey();
             continue;
         }
-        if (key == "Q" || key == "q") {
+        if (isQuitKey(key)) {
             return PageBreakAnswer::quit;
         }
         console.screen.clear();

@@ -17,6 +17,9 @@ void ReadAhead::attach(int descriptor) {
 
 ssize_t ReadAhead::read(std::span<unsigned char> into) {
     if (position_ == count_) {
+        if (beforeRead_) {
+            beforeRead_(descriptor_);
+        }
         ssize_t got = -1;
         do {
             got = ::read(descriptor_, chunk_.data(), chunk_.size());

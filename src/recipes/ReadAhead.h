@@ -28,6 +28,11 @@ class ReadAhead {
     void setAfterEachChunk(std::function<void()> afterChunk) {
         afterChunk_ = std::move(afterChunk);
     }
+    // Called with the descriptor before every read from it, so that a read that would wait can
+    // be waited for with other things (the keys, a window's close); it may throw to leave.
+    void setBeforeEachRead(std::function<void(int)> beforeRead) {
+        beforeRead_ = std::move(beforeRead);
+    }
 
   private:
     std::size_t capacity_;
@@ -36,6 +41,7 @@ class ReadAhead {
     std::size_t count_ = 0;
     std::size_t position_ = 0;
     std::function<void()> afterChunk_;
+    std::function<void(int)> beforeRead_;
 };
 
 }  // namespace zarnobel

@@ -41,6 +41,10 @@ class RecipeFile {
     void setAfterEachChunk(std::function<void()> afterChunk) {
         file_.setAfterEachChunk(std::move(afterChunk));
     }
+    // Called with the descriptor before every large read from the file; it may throw to leave.
+    void setBeforeEachRead(std::function<void(int)> beforeRead) {
+        file_.setBeforeEachRead(std::move(beforeRead));
+    }
 
   private:
     std::optional<unsigned char> takeByte();

@@ -18,26 +18,57 @@ constexpr std::string_view pageBreak = "~";
 // While a long read runs, the cleared screen and the lines so far are shown at least this often.
 constexpr auto progressPeriod = std::chrono::milliseconds(100);
 
+// A Q or q typed while a read waits leaves the listing, as at a page break.
+struct ListingLeft {};
+
+// Every read waits for the file together with the keys and the display's events.
+void waitEachRead(RecipeFile& file, Console& console) {
+    if (console.awaitFile) {
+        file.setBeforeEachRead([&console](int descriptor) {
+            if (!console.awaitFile(descriptor, isQuitKey)) {
+                throw ListingLeft{};
+            }
+        });
+    }
+}
+
+// Lines until the end of the file, or until the user quits at a page break; false then.
+bool listLines(RecipeFile& file, Console& console) {
+    while (!file.atEnd()) {
+        const std::string line = file.readLine();
+        if (line != pageBreak) {
+            console.screen.printLine(line);
+        } else if (pageBreakPrompt(console) == PageBreakAnswer::quit) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
+// The cleared screen is shown before the file is opened, so that a read that waits never leaves
+// the main menu in view.
 void RecipeViewer(Console& console) {
     TextScreen& screen = console.screen;
     screen.setColors(7, 0, 0);
     screen.clear();
+    if (console.present) {
+        console.present();
+    }
     RecipeFile file;
     file.setAfterEachChunk(Throttled(console.present, progressPeriod));
+    waitEachRead(file, console);
     file.open(findNameIgnoringCase(".", recipeFileName));
-    while (!file.atEnd()) {
-        const std::string line = file.readLine();
-        if (line != pageBreak) {
-            screen.printLine(line);
-        } else if (pageBreakPrompt(console) == PageBreakAnswer::quit) {
-            file.close();
-            return;
-        }
+    bool listedToTheEnd = false;
+    try {
+        listedToTheEnd = listLines(file, console);
+    } catch (const ListingLeft&) {
     }
     file.close();
-    waitAnyKey(console);
+    if (listedToTheEnd) {
+        waitAnyKey(console);
+    }
 }
 
 }  // namespace zarnobel

@@ -3,7 +3,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 namespace zarnobel {
@@ -20,10 +19,19 @@ int pollTimeout(std::optional<DisplayClock::time_point> until) {
 
 }  // namespace
 
-void awaitInput(int inputFd, int wakeFd, std::optional<DisplayClock::time_point> until) {
-    std::array<pollfd, 2> fds{{{.fd = inputFd, .events = POLLIN, .revents = 0},
-                               {.fd = wakeFd, .events = POLLIN, .revents = 0}}};
-    ::poll(fds.data(), fds.size(), pollTimeout(until));
+std::array<bool, waitedDescriptors> awaitInput(const std::array<int, waitedDescriptors>& fds,
+                                               std::optional<DisplayClock::time_point> until) {
+    std::array<pollfd, waitedDescriptors> polled{};
+    for (std::size_t at = 0; at < fds.size(); ++at) {
+        polled[at] = {.fd = fds[at], .events = POLLIN, .revents = 0};
+    }
+    std::array<bool, waitedDescriptors> readable{};
+    if (::poll(polled.data(), polled.size(), pollTimeout(until)) > 0) {
+        for (std::size_t at = 0; at < fds.size(); ++at) {
+            readable[at] = polled[at].revents != 0;
+        }
+    }
+    return readable;
 }
 
 }  // namespace zarnobel

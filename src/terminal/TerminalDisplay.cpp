@@ -71,16 +71,18 @@ std::optional<DisplayClock::time_point> TerminalDisplay::nextDeadline() const {
     return keys_->deadline();
 }
 
-DisplayEvents TerminalDisplay::waitForEvents(std::optional<DisplayClock::time_point> until,
-                                             EventWant want, std::size_t keyRoom) {
-    const bool wantKeys = want == EventWant::keysAndEvents;
-    if (!(wantKeys && keys_->holdsKeys())) {
-        awaitInput(wantKeys ? keys_->fd() : -1, modes_.resizeFd(), until);
+DisplayEvents TerminalDisplay::waitForEvents(const EventWait& wait) {
+    const bool wantKeys = wait.want == EventWant::keysAndEvents;
+    std::optional<DisplayClock::time_point> until = wait.until;
+    if (wantKeys && keys_->holdsKeys()) {
+        until = DisplayClock::now();
     }
     DisplayEvents events;
+    events.readable =
+        awaitInput({wantKeys ? keys_->fd() : -1, modes_.resizeFd(), wait.readableFd}, until)[2];
     events.repaint = takeResize();
     if (wantKeys) {
-        keys_->take(events, keyRoom);
+        keys_->take(events, wait.keyRoom);
     }
     return events;
 }

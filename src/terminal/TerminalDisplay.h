@@ -27,8 +27,7 @@ class TerminalDisplay : public Display {
     void ring() override;
     bool screenVisible() const override;
     std::optional<DisplayClock::time_point> nextDeadline() const override;
-    DisplayEvents waitForEvents(std::optional<DisplayClock::time_point> until, EventWant want,
-                                std::size_t keyRoom) override;
+    DisplayEvents waitForEvents(const EventWait& wait) override;
     void writeReport(std::string_view text) override;
     bool answersKeys() const override;
     void giveBack() override;

@@ -1,6 +1,7 @@
 #include "window/WindowDisplay.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +16,14 @@ bool isModifierOrLock(SDL_Scancode scancode) {
            scancode == SDL_SCANCODE_SCROLLLOCK || scancode == SDL_SCANCODE_MODE;
 }
 
+// SDL cannot wait on a descriptor, so a wait that watches one looks at it this often.
+constexpr auto descriptorLook = std::chrono::milliseconds(10);
+
+bool hasInput(int fd) {
+    pollfd input{.fd = fd, .events = POLLIN, .revents = 0};
+    return ::poll(&input, 1, 0) > 0;
+}
+
 // SDL's event wait: until an event, or the deadline (nothing: no limit; passed: no wait).
 void awaitEvent(std::optional<DisplayClock::time_point> until) {
     if (!until) {
@@ -25,6 +34,22 @@ void awaitEvent(std::optional<DisplayClock::time_point> until) {
     if (left.count() > 0) {
         SDL_WaitEventTimeout(nullptr,
                              static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
+    }
+}
+
+// Until an event, the deadline, or input on fd, which is looked at every few milliseconds.
+bool awaitEventOrInput(std::optional<DisplayClock::time_point> until, int fd) {
+    for (;;) {
+        if (hasInput(fd)) {
+            return true;
+        }
+        const auto now = DisplayClock::now();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
+            (until && *until <= now)) {
+            return false;
+        }
+        const auto slice = now + descriptorLook;
+        awaitEvent(until ? std::min(*until, slice) : slice);
     }
 }
 
@@ -48,14 +73,16 @@ std::optional<DisplayClock::time_point> WindowDisplay::nextDeadline() const {
     return std::nullopt;
 }
 
-DisplayEvents WindowDisplay::waitForEvents(std::optional<DisplayClock::time_point> until,
-                                           EventWant /*want*/, std::size_t /*keyRoom*/) {
+DisplayEvents WindowDisplay::waitForEvents(const EventWait& wait) {
     DisplayEvents events;
     SDL_Event event;
     if (SDL_PollEvent(&event) == 1) {
         handle(event, events);
+        events.readable = wait.readableFd >= 0 && hasInput(wait.readableFd);
+    } else if (wait.readableFd >= 0) {
+        events.readable = awaitEventOrInput(wait.until, wait.readableFd);
     } else {
-        awaitEvent(until);
+        awaitEvent(wait.until);
     }
     while (SDL_PollEvent(&event) == 1) {
         handle(event, events);

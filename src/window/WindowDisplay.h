@@ -29,8 +29,7 @@ class WindowDisplay : public Display {
     std::optional<DisplayClock::time_point> nextDeadline() const override;
     // Every key comes in the same queue as the close, so keys are reported whatever is wanted,
     // all of them: the session drops what it has no room for.
-    DisplayEvents waitForEvents(std::optional<DisplayClock::time_point> until, EventWant want,
-                                std::size_t keyRoom) override;
+    DisplayEvents waitForEvents(const EventWait& wait) override;
     void writeReport(std::string_view text) override;
     bool answersKeys() const override { return true; }
     bool holdsLastScreen() const override { return true; }

@@ -249,6 +249,24 @@ TEST_F(RecipesInTerminal, FifoIsReadAsTheFile) {
     EXPECT_TRUE(waitForMainMenu());
 }
 
+// A FIFO whose writer stalls: the cleared screen is shown at once, not the main menu, and Q
+// leaves the listing as at a page break, while the read still waits.
+TEST_F(RecipesInTerminal, StalledFifoShowsTheClearedScreenAndQLeaves) {
+    const fs::path fifo = harness_.workDirectory() / "recipe.lst";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A writer that opens its end and writes nothing until the test ends.
+    const int stalled = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(stalled, 0);
+    enterRecipes();
+    EXPECT_TRUE(harness_.waitFor([&] { return rowsBlank(harness_, 1, 25); }, kDefaultTimeout,
+                                 "the cleared screen"));
+    harness_.send("Q");
+    EXPECT_TRUE(waitForMainMenu());
+    harness_.send("6");
+    EXPECT_EQ(harness_.waitExit(), 0);
+    ::close(stalled);
+}
+
 // A huge file shows the cleared screen and the lines so far while it is still being read, soon
 // after the accept tune (636 ms until its last note) that the key "3" plays first. 200 MB of
 // zeros after the first line, all dropped as NULs, take seconds to read.

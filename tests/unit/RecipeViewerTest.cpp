@@ -201,6 +201,47 @@ TEST_F(RecipeViewerTest, FindsTheFileInOtherLetterCase) {
     EXPECT_EQ(screens().at(0).at(1), "found");
 }
 
+// A read that would wait waits for the file together with the keys: Q or q typed then leaves the
+// listing as at a page break, any other key waits for the next prompt.
+TEST_F(RecipeViewerTest, KeysTypedWhileAReadWaits) {
+    writeRecipes("A\r\n~\r\nB\r\n");
+    run_.display.stalledFileLooks = 2;
+    run_.display.typedDuringFileWaits = {"q"};
+    EXPECT_TRUE(visit({}));
+    EXPECT_TRUE(screens().empty()) << "no prompt after a q";
+    EXPECT_GT(run_.display.fileWaits(), 0);
+
+    run_.display.stalledFileLooks = 2;
+    run_.display.typedDuringFileWaits = {" "};
+    EXPECT_TRUE(visit({" "})) << "one key for the page break, one for the end";
+    EXPECT_EQ(screenOf(screen_), (Screen{{1, "B"}, {23, endRow}}));
+}
+
+TEST_F(RecipeViewerTest, TheClearedScreenIsShownBeforeTheFirstRead) {
+    writeRecipes("A\r\n");
+    screen_.printLine("the main menu");
+    std::vector<Screen> shown;
+    run_.display.onShow = [&](const TextScreen& screen) { shown.push_back(screenOf(screen)); };
+    EXPECT_TRUE(visit({" "}));
+    run_.display.onShow = nullptr;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), Screen{});
+}
+
+// A file that has more at once leaves a typed-ahead Q for the first page break.
+TEST_F(RecipeViewerTest, AQTypedAheadWaitsForThePageBreakWhereNoReadWaits) {
+    writeRecipes("A\r\n~\r\nB\r\n");
+    run_.display.typedDuringFileWaits = {"q"};
+    EXPECT_TRUE(visit({}));
+    EXPECT_EQ(screenOf(screen_), (Screen{{1, "A"}, {23, breakRow}}));
+}
+
+TEST_F(RecipeViewerTest, ACloseWhileAReadWaitsEndsTheProgram) {
+    writeRecipes("A\r\n");
+    run_.display.closeAtNextLook = true;
+    EXPECT_FALSE(visit({" "}));
+}
+
 TEST_F(RecipeViewerTest, MissingFileFailsOnAClearedScreen) {
     screen_.setColors(13, 1, 9);
     screen_.printLine("old text");

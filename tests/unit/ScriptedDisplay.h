@@ -34,6 +34,9 @@ class ScriptedDisplay : public Display {
     // kind reports them, before the script goes on.
     std::vector<std::string> burst;
     bool visible = true;  // the screen can be seen
+    // Keys typed while a file is read, one to each wait on it.
+    std::vector<std::string> typedDuringFileWaits;
+    int stalledFileLooks = 0;
 
     TextScreen& screen() override { return screen_; }
     void show() override {
@@ -45,10 +48,22 @@ class ScriptedDisplay : public Display {
     void ring() override { ++rings_; }
     bool screenVisible() const override { return visible; }
     std::optional<DisplayClock::time_point> nextDeadline() const override { return std::nullopt; }
-    DisplayEvents waitForEvents(std::optional<DisplayClock::time_point> until, EventWant want,
-                                std::size_t /*keyRoom*/) override {
+    // A descriptor watched is taken to be readable (files are what tests read), but for the
+    // first stalledFileLooks looks at it.
+    DisplayEvents waitForEvents(const EventWait& wait) override {
+        const auto& [until, want, keyRoom, readableFd] = wait;
         DisplayEvents events;
         events.closed = closeAtNextLook;
+        if (readableFd >= 0) {
+            ++fileWaits_;
+            events.readable = stalledFileLooks == 0;
+            stalledFileLooks -= stalledFileLooks > 0 ? 1 : 0;
+            if (!typedDuringFileWaits.empty()) {
+                events.keys.emplace_back(typedDuringFileWaits.front());
+                typedDuringFileWaits.erase(typedDuringFileWaits.begin());
+            }
+            return events;
+        }
         if (!burst.empty()) {
             events.keys.assign(burst.begin(), burst.end());
             events.keyPressed = true;
@@ -95,6 +110,7 @@ class ScriptedDisplay : public Display {
     int shows() const { return shows_; }
     int rings() const { return rings_; }
     int tuneLooks() const { return tuneLooks_; }
+    int fileWaits() const { return fileWaits_; }
     int givenBack() const { return givenBack_; }
     const std::string& report() const { return report_; }
 
@@ -108,6 +124,7 @@ class ScriptedDisplay : public Display {
     int shows_ = 0;
     int rings_ = 0;
     int tuneLooks_ = 0;
+    int fileWaits_ = 0;
     int givenBack_ = 0;
 };
 

@@ -99,6 +99,21 @@ TEST_F(WindowEndToEnd, ClosingTheWindowIsANormalEnd) {
     EXPECT_EQ(run->waitExit(), std::optional<int>(0));
 }
 
+// A close while a huge file is read (100 GB, sparse: minutes to read) ends the program at once.
+TEST_F(WindowEndToEnd, ClosingTheWindowDuringAHugeReadEndsAtOnce) {
+    { std::ofstream(work_ / "recipe.lst") << "Pale ale\r\n"; }
+    std::filesystem::resize_file(work_ / "recipe.lst", std::uintmax_t{100} << 30);
+    const Screens screens = screensFor({"x"});
+    auto run = start();
+    ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[0])));
+    run->key("x");
+    std::this_thread::sleep_for(1500ms);  // the menu tune ends
+    run->key("3");
+    std::this_thread::sleep_for(1500ms);  // the accept tune ends and the read is under way
+    run->close();
+    EXPECT_EQ(run->waitExit(3000ms), std::optional<int>(0));
+}
+
 // A recording of the program's sound, written where the test can read it.
 std::string recordSoundIn(const std::filesystem::path& work) {
     const std::string wavPath = (work / "OUT.wav").string();

@@ -48,7 +48,8 @@ std::vector<std::string> keyTexts(const DisplayEvents& events) {
 
 // A look that does not wait, as the session's during a tune.
 DisplayEvents look(WindowDisplay& display) {
-    return display.waitForEvents(DisplayClock::now(), EventWant::eventsOnly, 15);
+    return display.waitForEvents(
+        {.until = DisplayClock::now(), .want = EventWant::eventsOnly, .keyRoom = 15});
 }
 
 // The renderer of the display's window, found by its title.
