@@ -135,7 +135,7 @@ constexpr auto miscLines1 = std::to_array<Line>({
     body("other additives are boiled inside them, so nothing has to be strained out"),
     body("of the wort later."),
     blank(),
-    heading("ph Test Kits"),
+    heading("pH Test Kits"),
     underline(12),
     body("A pH test kit measures the acidity or alkalinity of your brew. A mash of about"),
     body("pH 5.2 to 5.6 helps toward a good fermentation and a mellow taste."),

@@ -100,7 +100,7 @@ constexpr auto hopsLines2 = std::to_array<Line>({
     blank(15),
     label("Cluster: ", "a good bittering hop for mild ales and for lagers"),
     blank(15),
-    label("Erocia: ", "spicy and bitter with little aroma; used for bittering ales and stouts"),
+    label("Eroica: ", "spicy and bitter with little aroma; used for bittering ales and stouts"),
     blank(15),
     label("Fuggles: ", "earthy and mild; for English bitters, browns and porters"),
     blank(15),
@@ -173,7 +173,7 @@ constexpr auto yeastPages = std::to_array<Page>({
 // Sugar
 
 constexpr HeadingBlock sugarTitle{
-    .title = "Sugar: Corn, Cain and Milk", .column = 26, .dashes = 26};
+    .title = "Sugar: Corn, Cane and Milk", .column = 26, .dashes = 26};
 
 constexpr auto sugarLines1 = std::to_array<Line>({
     heading("Corn"),
@@ -184,7 +184,7 @@ constexpr auto sugarLines1 = std::to_array<Line>({
     body("and stirred in at bottling, carbonates it. Weigh it, as too much makes bottles"),
     body("gush. It is the sugar our recipes use."),
     blank(),
-    heading("Cain"),
+    heading("Cane"),
     underline(4),
     body("Cane sugar, sold as table sugar, is sucrose. Yeast splits it in two and then"),
     body("ferments it every bit as fully as corn sugar, and it primes bottles just as well"),
@@ -262,7 +262,7 @@ constexpr HeadingBlock additivesTitle{
 
 constexpr auto additivesLines1 = std::to_array<Line>({
     heading("Water Salts"),
-    underline(12),
+    underline(11),
     body("Water salts are minerals such as gypsum and calcium chloride. They add what"),
     body("very soft water lacks, calcium above all, which helps the yeast and shapes the"),
     body("flavor. Extract brewers rarely need them, since the extract holds minerals too."),
@@ -280,8 +280,8 @@ constexpr auto additivesLines1 = std::to_array<Line>({
 });
 
 constexpr auto additivesLines2 = std::to_array<Line>({
-    heading("Asorbic Acid"),
-    underline(12),
+    heading("Ascorbic Acid"),
+    underline(13),
     body("Ascorbic acid, or vitamin C, is an anti-oxidant and preservative. It guards the"),
     body("beer against the stale off tastes that come from contact with oxygen."),
     blank(),
@@ -309,7 +309,7 @@ constexpr auto additivesPages = std::to_array<Page>({
 // Finings
 
 constexpr HeadingBlock finingsTitle{
-    .title = "Finings (Isinglass, Irish Moss)", .column = 28, .dashes = 32};
+    .title = "Finings (Isinglass, Irish Moss)", .column = 28, .dashes = 31};
 
 constexpr auto finingsLines = std::to_array<Line>({
     heading("Isinglass"),
@@ -354,7 +354,7 @@ constexpr auto suppliesItems = std::to_array<std::string_view>({
     "4) Sugars: corn, cane and milk",
     "5) Flavorings (ex: spruce, licorice, ginger)",
     "6) Misc. Additives (ex: water salts, yeast food)",
-    "7) Finings (isinglass, irish moss, etc.)",
+    "7) Finings (isinglass, Irish moss, etc.)",
 });
 
 constexpr auto suppliesTopics = std::to_array<const Topic*>({
