@@ -35,7 +35,7 @@ constexpr auto sanitizersLines = std::to_array<Line>({
     body("Plain unscented bleach works too: 2 teaspoons per gallon of cold water, 20"),
     body("minutes, then rinse well. Wear gloves and eye protection. NEVER mix bleach with"),
     body("an acid sanitizer, vinegar, ammonia or other cleaners: the gas is poisonous."),
-    body("All that touches the cooled wort MUST be CLEAN and SANITIZED. NO EXCEPTIONS!"),
+    body("All that touches the beer after the boil MUST be CLEAN and SANITIZED. ALWAYS!"),
     blank(),
     heading("Brushes"),
     underline(7),
