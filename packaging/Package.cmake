@@ -11,8 +11,8 @@ set(CPACK_PACKAGE_CONTACT "${ZARNOBEL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive reference for beginning home brewers")
 set(CPACK_PACKAGE_DESCRIPTION "\
 Zarnobel teaches how to brew beer at home. It runs full-screen in an 80 by
-25 colour text terminal and is driven by single key presses: the supplies
-(malts, hops, yeasts, sugars, flavourings, additives, finings), the brewing
+25 color text terminal and is driven by single key presses: the supplies
+(malts, hops, yeasts, sugars, flavorings, additives, finings), the brewing
 equipment, recipes paged from a plain text file, beer styles, and where to
 buy supplies. Each menu answers with a short square-wave tune through ALSA.
 

@@ -110,10 +110,10 @@ std::string programHelp(const ProgramFacts& facts) {
     std::string help =
         "Usage: zarnobel [OPTION]\n"
         "An interactive reference for people who start to brew beer at home: supplies,\n"
-        "equipment, recipes, beer styles and where to buy them, full-screen in an 80x25\n"
-        "colour terminal. With no option it takes over the terminal; with standard input\n"
-        "and output redirected it reads keys from the input and writes its texts to the\n"
-        "output.\n"
+        "equipment, recipes, beer styles, and where to buy supplies, full-screen in an\n"
+        "80x25 color terminal. With no option it takes over the terminal; with standard\n"
+        "input and output redirected it reads keys from the input and writes its texts\n"
+        "to the output.\n"
         "\n";
     for (const ProgramOption& option : kOptions) {
         std::string line = "  " + std::string(option.name);

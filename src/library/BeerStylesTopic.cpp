@@ -20,11 +20,11 @@ constexpr Page stylesPage(std::span<const Line> lines) {
 }
 
 constexpr auto stylesLines1 = std::to_array<Line>({
-    body("There are many styles of beer on the market, but four of them are the most"),
-    body("distinctive: ales, lagers, steam beers and stouts. Most other beers are a"),
-    body("combination of the traits of these four, borrowing the color of one and the"),
-    body("yeast or the hops of another. To keep things simple, these pages describe only"),
-    body("the four main styles."),
+    body("Beers fall into two families by their yeast, ales and lagers, with a few"),
+    body("hybrids between them. These pages describe both families, one hybrid, the"),
+    body("steam beer, and the stouts, the darkest of the ales. Our recipes add two more"),
+    body("ales: an American wheat beer, light and hazy, brewed with wheat malt, and a"),
+    body("cream ale, an ale brewed cool so that it tastes like a crisp, pale lager beer."),
     blank(),
     heading("Ales"),
     underline(4),
@@ -41,9 +41,9 @@ constexpr auto stylesLines1 = std::to_array<Line>({
 constexpr auto stylesLines2 = std::to_array<Line>({
     heading("Steam Beers"),
     underline(11),
-    body("Steam beers, or California common, are made with lager yeast that works at ale"),
-    body("temperatures, about 58 to 65 F. They are amber, moderate in alcohol and firmly"),
-    body("bitter, and they need no refrigerator: a cool room or basement will do the job."),
+    body("Steam beer, or California common, is a hybrid: lager yeast fermented at ale"),
+    body("temperatures, about 58 to 65 F. It is amber, moderate in alcohol and firmly"),
+    body("bitter, and it needs no refrigerator at all: a cool room or a basement does it."),
     blank(15),
     heading("Stouts"),
     underline(6),

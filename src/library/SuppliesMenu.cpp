@@ -29,20 +29,20 @@ constexpr HeadingBlock maltsTitle{.title = "Malts and Malt Extracts!", .column =
 constexpr auto maltsLines1 = std::to_array<Line>({
     headingAt(4, 1, "Malts"),
     underline(5),
-    body("Malt is barley that has been soaked in water, allowed to sprout and then dried"),
-    body("in a kiln. The sprouting wakes the enzymes of the grain, and in the brewing"),
-    body("these turn its starches into sugars, which the yeast ferments into alcohol and"),
-    body("carbon dioxide. Malt gives beer its body, its color and most of its flavor."),
-    body("There are several main kinds. PALE MALT is lightly kilned and is the base of"),
-    body("most beers, with a light color and a clean, grainy taste. CRYSTAL or CARAMEL"),
-    body("MALT is heated while still moist, so that its sugars turn to caramel inside"),
-    body("the husk; it is darker and sweeter and adds color and flavor to amber and dark"),
-    body("beers. BLACK MALT is the darkest of all, roasted until nearly burnt; it is used"),
-    body("in small amounts for a deep color and a dry, roasted taste. Many more kinds"),
-    body("exist, such as Munich, chocolate and wheat malts. A special note: pale and"),
-    body("other base malts must be mashed, held in hot water until their starches become"),
-    body("sugars; study mashing in a good book first. Crystal, chocolate and black malts"),
-    body("need no mash: you simply steep them, as our recipes do."),
+    body("Malt is grain, usually barley, that has been soaked in water, allowed to sprout"),
+    body("and then dried in a kiln. The sprouting wakes the enzymes of the grain, and in"),
+    body("the brewing these turn its starches into sugars, which the yeast ferments into"),
+    body("alcohol and carbon dioxide. Malt gives beer its body, its color and most of its"),
+    body("flavor. There are several main kinds. PALE MALT is lightly kilned and is the"),
+    body("base of most beers, with a light color and a clean, grainy taste. CRYSTAL or"),
+    body("CARAMEL MALT is heated while still moist, so that its sugars turn to caramel"),
+    body("inside the husk; it is darker and sweeter and adds color and flavor to amber"),
+    body("and dark beers. BLACK MALT is the darkest of all, roasted until nearly burnt;"),
+    body("it is used in small amounts for a deep color and a dry, roasted taste. Many"),
+    body("more kinds exist, such as Munich, chocolate and wheat malts. A special note:"),
+    body("pale and other base malts must be mashed, held in hot water until their"),
+    body("starches become sugars; study mashing in a good book first. Crystal, chocolate"),
+    body("and black malts need no mash: you simply steep them, as our recipes do."),
 });
 
 constexpr auto maltsLines2 = std::to_array<Line>({
@@ -100,7 +100,7 @@ constexpr auto hopsLines2 = std::to_array<Line>({
     blank(15),
     label("Cluster: ", "a good bittering hop for mild ales and for lagers"),
     blank(15),
-    label("Erocia: ", "spicy and bitter with little aroma; used for bittering ales and stouts"),
+    label("Eroica: ", "spicy and bitter with little aroma; used for bittering ales and stouts"),
     blank(15),
     label("Fuggles: ", "earthy and mild; for English bitters, browns and porters"),
     blank(15),
@@ -123,16 +123,16 @@ constexpr auto hopsLines3 = std::to_array<Line>({
     blank(15),
     label("Saaz: ", "delicate, spicy, earthy; the noble hop of a pilsner"),
     blank(15),
-    label("Tettnang: ", "mildly bitter; brings out the aroma of the grain in lagers"),
+    label("Tettnang: ", "floral, spicy noble hop, low in alpha; lagers, wheat beers"),
     blank(15),
     label("Willamette: ", "low in bitterness, good in aroma; for ales and stouts"),
     blank(),
     body("Hops are sold in three forms. Leaf hops are the whole flowers, simply dried"),
-    body("after picking. Plugs are whole flowers pressed into small cakes. Pellets"),
-    body("are hops shredded, compressed and formed into pellets; they keep best. Any form"),
-    body("will do, though a recipe needs about 10 percent more leaf hops than pellets by"),
-    body("weight, as pellets give up their bitterness more readily. Buy hops that smell"),
-    body("fresh and keep them in the freezer. The choice is yours."),
+    body("after picking. Plugs are whole flowers pressed into small cakes. Pellets are"),
+    body("hops shredded, compressed and formed into pellets; they keep best. Any form"),
+    body("will do, though a recipe needs about 10 percent more leaf hops than pellets."),
+    body("Shops today sell many newer varieties too; ask them which can stand in for one."),
+    body("Buy hops that smell fresh and keep them in the freezer. The choice is yours."),
 });
 
 constexpr auto hopsPages = std::to_array<Page>({
@@ -149,10 +149,10 @@ constexpr HeadingBlock yeastTitle{
 constexpr auto yeastLines = std::to_array<Line>({
     heading("Top Fermenting"),
     underline(14),
-    body("Top fermenting yeast, also called ale yeast, is the most common kind. It works"),
-    body("best at about 60 to 72 F, and while it ferments it gathers in a thick, creamy"),
-    body("foam at the top of the wort, and then sinks to the bottom when the fermenting is"),
-    body("done. It is the easiest yeast for a first beer, at ordinary room temperatures."),
+    body("Top fermenting yeast, or ale yeast, is the most common kind. It works best with"),
+    body("the beer at about 60 to 70 F; it gathers in a thick foam at the top while it"),
+    body("ferments and then sinks to the bottom. It is the easiest yeast for a first beer."),
+    body("Fermenting beer runs warmer than the room: give it a cool room of 60 to 66 F."),
     blank(15),
     heading("Bottom Fermenting"),
     underline(17),
@@ -173,18 +173,18 @@ constexpr auto yeastPages = std::to_array<Page>({
 // Sugar
 
 constexpr HeadingBlock sugarTitle{
-    .title = "Sugar: Corn, Cain and Milk", .column = 26, .dashes = 26};
+    .title = "Sugar: Corn, Cane and Milk", .column = 26, .dashes = 26};
 
 constexpr auto sugarLines1 = std::to_array<Line>({
     heading("Corn"),
     underline(4),
     body("Corn sugar, also called dextrose, brewing sugar or priming sugar, is the glucose"),
     body("made from corn. It ferments completely and cleanly: a little raises the alcohol"),
-    body("of a beer without thinning it, and 3 to 5 ounces in 5 gallons, boiled in water"),
-    body("and stirred in at bottling, carbonates it. Weigh it, as too much makes bottles"),
-    body("gush. It is the sugar our recipes use."),
+    body("of a beer without thinning it, and 0.6 to 1 ounce per gallon of beer, boiled in"),
+    body("water and mixed in at bottling, carbonates it. Weigh it: too much makes bottles"),
+    body("gush or even burst. It is the sugar our recipes use."),
     blank(),
-    heading("Cain"),
+    heading("Cane"),
     underline(4),
     body("Cane sugar, sold as table sugar, is sucrose. Yeast splits it in two and then"),
     body("ferments it every bit as fully as corn sugar, and it primes bottles just as well"),
@@ -231,8 +231,8 @@ constexpr HeadingBlock flavoringsTitle{
 constexpr auto flavoringsLines = std::to_array<Line>({
     heading("Spruce"),
     underline(6),
-    body("Spruce is a common additive that gives the beer a light spruce taste and aroma."),
-    body("Use spruce essence or fresh young tips sparingly: a little goes a long way."),
+    body("Spruce essence or young spruce tips give a light, resinous taste; use them with"),
+    body("care. Pick tips only from unsprayed spruce you are sure of: yew is poisonous."),
     blank(15),
     heading("Licorice"),
     underline(8),
@@ -246,8 +246,8 @@ constexpr auto flavoringsLines = std::to_array<Line>({
     blank(),
     heading("Others"),
     underline(6),
-    body("Other flavorings include fruit juices and extracts, added for their taste,"),
-    body("and their sugars also help the fermentation along. They are something to try"),
+    body("Fruit juices add sugar as well as taste; buy them free of any preservatives,"),
+    body("which can stop a fermentation. Flavor extracts add taste only. Try them all"),
     body("later, once your basic beers come out well."),
 });
 
@@ -262,7 +262,7 @@ constexpr HeadingBlock additivesTitle{
 
 constexpr auto additivesLines1 = std::to_array<Line>({
     heading("Water Salts"),
-    underline(12),
+    underline(11),
     body("Water salts are minerals such as gypsum and calcium chloride. They add what"),
     body("very soft water lacks, calcium above all, which helps the yeast and shapes the"),
     body("flavor. Extract brewers rarely need them, since the extract holds minerals too."),
@@ -280,10 +280,10 @@ constexpr auto additivesLines1 = std::to_array<Line>({
 });
 
 constexpr auto additivesLines2 = std::to_array<Line>({
-    heading("Asorbic Acid"),
-    underline(12),
-    body("Ascorbic acid, or vitamin C, is an anti-oxidant and preservative. It guards the"),
-    body("beer against the stale off tastes that come from contact with oxygen."),
+    heading("Ascorbic Acid"),
+    underline(13),
+    body("Ascorbic acid, or vitamin C, is no preservative: in wort with iron or copper it"),
+    body("can even speed staling. Careful transfers without splashing protect far better."),
     blank(),
     heading("Heading Agent"),
     underline(13),
@@ -309,7 +309,7 @@ constexpr auto additivesPages = std::to_array<Page>({
 // Finings
 
 constexpr HeadingBlock finingsTitle{
-    .title = "Finings (Isinglass, Irish Moss)", .column = 28, .dashes = 32};
+    .title = "Finings (Isinglass, Irish Moss)", .column = 28, .dashes = 31};
 
 constexpr auto finingsLines = std::to_array<Line>({
     heading("Isinglass"),
@@ -354,7 +354,7 @@ constexpr auto suppliesItems = std::to_array<std::string_view>({
     "4) Sugars: corn, cane and milk",
     "5) Flavorings (ex: spruce, licorice, ginger)",
     "6) Misc. Additives (ex: water salts, yeast food)",
-    "7) Finings (isinglass, irish moss, etc.)",
+    "7) Finings (isinglass, Irish moss, etc.)",
 });
 
 constexpr auto suppliesTopics = std::to_array<const Topic*>({

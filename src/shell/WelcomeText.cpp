@@ -13,11 +13,11 @@ std::array<WelcomeLine, 10> welcomeLines() {
         {6, "malts, hops, yeasts, sugars, fermenters, cappers, hydrometers and more."},
         {7, "Each menu leads to a few pages of plain advice, and the recipes section"},
         {8, "lists seven extract recipes for your first batches of beer."},
-        {10, "Please remember: brewing alcoholic beverages under the age of 21 is illegal."},
-        {11, "A federal law of 1978, in force since 1979, lets an adult make up to 100"},
-        {12, "gallons of beer or wine a year, and a household of two or more adults 200,"},
-        {13, "for personal or family use, never for sale. It does not cover distilling."},
-        {14, "Check your state's laws too. Now gather your supplies, and let us brew!"},
+        {10, "Please remember: in every state you must be 21 to make beer or wine at home."},
+        {11, "A federal law of 1978, in force since 1979, lets a household with one adult"},
+        {12, "make up to 100 gallons of beer and 100 of wine a year, and one with two or"},
+        {13, "more adults 200 of each, for its own use and never for sale. It does not"},
+        {14, "cover distilling. Check your state's laws too, and now let us brew!"},
     }};
 }
 

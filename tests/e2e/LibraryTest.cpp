@@ -64,7 +64,7 @@ const Shows subMenuPrompt{17, 1, "Choose one:", 15};
 
 const Screen suppliesMenu = {{2, 24, "Reviewing the necessary supplies!", 9},
                              {8, 1, "1) Malts and Malt Extracts", 7},
-                             {14, 1, "7) Finings (isinglass, irish moss, etc.)", 7},
+                             {14, 1, "7) Finings (isinglass, Irish moss, etc.)", 7},
                              subMenuPrompt};
 const Screen equipmentMenu = {{2, 24, "Reviewing the necessary equipment!", 9},
                               {8, 1, "1) Sanitizers and Brushes", 7},

@@ -1,6 +1,7 @@
 // The shipped recipes keep their own arithmetic: each recipe's printed original gravity, alcohol,
-// bitterness and priming sugar follow from its ingredients, so a changed recipe cannot drift from
-// its figures, and the recipe index agrees with the recipes.
+// bitterness, priming sugar (per gallon and for the batch) and the temperature of the wort after
+// the top-up follow from its ingredients and steps, so a changed recipe cannot drift from its
+// figures, and the recipe index agrees with the recipes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,12 +66,28 @@ struct Formulas {
         return 3.0378 - 0.050062 * fahrenheit + 0.00026555 * fahrenheit * fahrenheit;
     }
 
-    // Ounces of corn sugar that carbonate the bottled gallons to the target volumes of CO2.
-    static double cornSugarOunces(double gallons, double targetVolumes, double fahrenheit) {
+    // Grams of corn sugar that carbonate the bottled gallons to the target volumes of CO2.
+    static double cornSugarGrams(double gallons, double targetVolumes, double fahrenheit) {
         constexpr double gramsPerGallonAndVolume = 15.195;
-        constexpr double gramsPerOunce = 28.3495;
         return gramsPerGallonAndVolume * gallons *
-               (targetVolumes - residualCarbonation(fahrenheit)) / gramsPerOunce;
+               (targetVolumes - residualCarbonation(fahrenheit));
+    }
+
+    static constexpr double gramsPerOunce = 28.3495;
+
+    static double cornSugarOunces(double gallons, double targetVolumes, double fahrenheit) {
+        return cornSugarGrams(gallons, targetVolumes, fahrenheit) / gramsPerOunce;
+    }
+
+    // The temperature of the cooled wort and the top-up water once stirred together. A gallon
+    // of the concentrated wort from the pot (about 1.090) holds about 0.95 of the heat of a
+    // gallon of water per degree: it is denser, but its sugar lowers its specific heat more.
+    static double mixFahrenheit(double wortGallons, double wortFahrenheit, double waterGallons,
+                                double waterFahrenheit) {
+        constexpr double wortHeatPerGallon = 0.95;
+        const double wortHeat = wortHeatPerGallon * wortGallons;
+        return (wortHeat * wortFahrenheit + waterGallons * waterFahrenheit) /
+               (wortHeat + waterGallons);
     }
 };
 
@@ -84,6 +101,27 @@ constexpr double gravityTolerance = 0.002;
 constexpr double alcoholTolerance = 0.1;
 constexpr double bitternessTolerance = 2.0;
 constexpr double primingToleranceOunces = 0.25;
+// Per-gallon doses are printed to a hundredth of an ounce and to the whole gram.
+constexpr double perGallonToleranceOunces = 0.005;
+constexpr double perGallonToleranceGrams = 0.5;
+
+// Ordinary 12 oz beer bottles hold about 3 volumes of CO2 safely.
+constexpr double bottleCeilingVolumes = 3.0;
+
+// What the top-up meets. The 3 gallons in the pot lose 1/2 to 1 gallon to the boil and gain the
+// volume of the extract (about 1/2 gallon for 6.6 lb of liquid extract), so 2 1/2 to 3 gallons of
+// wort reach the fermenter, usually about 2 3/4. Water from the fridge is 36 to 40 F, usually
+// 38 F.
+struct TopUpCase {
+    double wortGallons;
+    double waterFahrenheit;
+};
+constexpr TopUpCase usualTopUp{2.75, 38.0};
+constexpr double fewestWortGallons = 2.5;
+
+// The steps say to pitch down to a degree or two below the range the beer is kept at.
+constexpr double pitchBelowRangeFahrenheit = 2.0;
+constexpr double mixToleranceFahrenheit = 1.0;
 
 // ---------------------------------------------------------------------------------------------
 // Reading the recipes.
@@ -105,7 +143,8 @@ struct Hop {
 struct Recipe {
     int number = 0;
     std::string header;
-    std::string text;  // every line of the recipe, joined
+    std::string text;   // every line of the recipe, joined
+    std::string prose;  // the same, each line trimmed and joined with one blank
     double og = 0, fg = 0, abv = 0;
     int ibu = 0, styleLowIbu = 0, styleHighIbu = 0;
     double boilGallons = 0, batchGallons = 0, bottledGallons = 0;
@@ -114,7 +153,12 @@ struct Recipe {
     double primingOunces = 0;
     double primingVolumes = 0;
     int primingLines = 0;
-    std::vector<std::string> problems;  // lines the reader could not make sense of
+    double coolFahrenheit = 0;               // the wort cooled in its ice bath
+    double mixFahrenheit = 0;                // after the top-up, as the steps expect it
+    double pitchLow = 0, pitchHigh = 0;      // where the yeast goes in
+    double fermentLow = 0, fermentHigh = 0;  // where the beer is kept
+    std::vector<std::string> problems;       // lines the reader could not make sense of
+    std::vector<std::string> missingSteps;   // temperatures the steps do not give
 };
 
 std::vector<std::string> shippedLines() {
@@ -214,6 +258,33 @@ void readIngredient(Recipe& recipe, const std::string& line) {
     }
 }
 
+// The temperatures of the steps: the ice bath's target, the mix the top-up gives, where the
+// yeast goes in and where the beer is kept.
+void readTemperatures(Recipe& recipe) {
+    struct Figure {
+        std::string_view pattern;
+        double* first;
+        double* second;
+    };
+    const Figure figures[] = {
+        {R"(ice bath to about (\d+) F)", &recipe.coolFahrenheit, nullptr},
+        {R"(brings most worts to about (\d+) F)", &recipe.mixFahrenheit, nullptr},
+        {R"(From (\d+) to (\d+) F, sprinkle the yeast)", &recipe.pitchLow, &recipe.pitchHigh},
+        {R"(Keep the beer at (\d+) to (\d+) F)", &recipe.fermentLow, &recipe.fermentHigh},
+    };
+    for (const Figure& figure : figures) {
+        std::smatch match;
+        if (!std::regex_search(recipe.prose, match, std::regex(std::string(figure.pattern)))) {
+            recipe.missingSteps.push_back(std::string(figure.pattern));
+            continue;
+        }
+        *figure.first = std::stod(match[1]);
+        if (figure.second != nullptr) {
+            *figure.second = std::stod(match[2]);
+        }
+    }
+}
+
 // A recipe opens with its numbered name, the line of its figures and the line of its volumes;
 // its ingredients follow "Ingredients" up to the next empty line.
 std::vector<Recipe> shippedRecipes() {
@@ -252,6 +323,7 @@ std::vector<Recipe> shippedRecipes() {
         }
         Recipe& recipe = recipes.back();
         recipe.text += line + "\n";
+        recipe.prose += line.substr(std::min(line.find_first_not_of(' '), line.size())) + " ";
         if (std::regex_match(line, match, volumes)) {
             recipe.boilGallons = std::stod(match[1]);
             recipe.batchGallons = std::stod(match[2]);
@@ -263,6 +335,9 @@ std::vector<Recipe> shippedRecipes() {
         } else if (inIngredients) {
             readIngredient(recipe, line);
         }
+    }
+    for (Recipe& recipe : recipes) {
+        readTemperatures(recipe);
     }
     return recipes;
 }
@@ -328,6 +403,53 @@ double bitterness(const Recipe& recipe) {
     return ibu;
 }
 
+// Every "0.88 oz (25 g) ... for each gallon" of a recipe: a dose per gallon bottled.
+struct PerGallonDose {
+    double ounces;
+    double grams;
+};
+
+std::vector<PerGallonDose> perGallonDoses(const Recipe& recipe) {
+    static const std::regex dose(
+        R"((\d+\.\d\d) oz \((\d+) g\) (?:of corn sugar )?for each gallon)");
+    std::vector<PerGallonDose> doses;
+    for (auto it = std::sregex_iterator(recipe.prose.begin(), recipe.prose.end(), dose);
+         it != std::sregex_iterator(); ++it) {
+        doses.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    }
+    return doses;
+}
+
+// Every "4 1/4 oz [corn sugar, ]for [bottling ]4 3/4 gallons" of a recipe: a whole-batch dose and
+// the gallons it is for.
+struct BatchDose {
+    double ounces;
+    double gallons;
+};
+
+std::vector<BatchDose> batchDoses(const Recipe& recipe) {
+    static const std::regex dose(
+        R"(((?:\d+ )?\d+(?:/\d+)?) oz (?:corn sugar, )?for (?:bottling )?((?:\d+ )?\d+(?:/\d+)?) gallons)");
+    std::vector<BatchDose> doses;
+    for (auto it = std::sregex_iterator(recipe.prose.begin(), recipe.prose.end(), dose);
+         it != std::sregex_iterator(); ++it) {
+        doses.push_back({quantity((*it)[1]), quantity((*it)[2])});
+    }
+    return doses;
+}
+
+// The gallons of water the kit asks to chill for the top-up: "... and 2 1/2 chilled".
+std::optional<double> chilledTopUpGallons() {
+    static const std::regex chilled(R"(((?:\d+ )?\d+(?:/\d+)?) chilled)");
+    for (const std::string& line : shippedLines()) {
+        std::smatch match;
+        if (std::regex_search(line, match, chilled)) {
+            return quantity(match[1]);
+        }
+    }
+    return std::nullopt;
+}
+
 std::string gravityText(double gravity) {
     char text[8];
     std::snprintf(text, sizeof text, "%.3f", gravity);
@@ -381,6 +503,56 @@ TEST(RecipeArithmetic, EveryRecipesFiguresFollowFromItsIngredients) {
         ASSERT_TRUE(index.contains(recipe.number)) << "recipe " << recipe.number;
         EXPECT_DOUBLE_EQ(index.at(recipe.number).og, recipe.og);
         EXPECT_EQ(index.at(recipe.number).ibu, recipe.ibu);
+    }
+}
+
+// The brewer reads the beer's gallons on bottling day and weighs the sugar by the gallon, so each
+// recipe gives the dose per gallon bottled, in the ingredients and again in the bottling step, with
+// the whole-batch figure beside it each time.
+TEST(RecipeArithmetic, PrimingSugarIsGivenPerGallonAndForTheBatch) {
+    for (const Recipe& recipe : shippedRecipes()) {
+        SCOPED_TRACE(recipe.header);
+        const double ounces =
+            Formulas::cornSugarOunces(1.0, recipe.primingVolumes, warmestFermentationFahrenheit);
+        const double grams =
+            Formulas::cornSugarGrams(1.0, recipe.primingVolumes, warmestFermentationFahrenheit);
+        const std::vector<PerGallonDose> perGallon = perGallonDoses(recipe);
+        EXPECT_GE(perGallon.size(), 2u) << "the ingredients and the bottling step";
+        for (const PerGallonDose& dose : perGallon) {
+            EXPECT_NEAR(dose.ounces, ounces, perGallonToleranceOunces);
+            EXPECT_NEAR(dose.grams, grams, perGallonToleranceGrams);
+        }
+        const std::vector<BatchDose> batch = batchDoses(recipe);
+        EXPECT_GE(batch.size(), 2u) << "the ingredients and the bottling step";
+        for (const BatchDose& dose : batch) {
+            EXPECT_DOUBLE_EQ(dose.ounces, recipe.primingOunces);
+            EXPECT_DOUBLE_EQ(dose.gallons, recipe.bottledGallons);
+        }
+        EXPECT_LE(recipe.primingVolumes, bottleCeilingVolumes);
+    }
+}
+
+// The chilled top-up water brings the cooled wort to where the steps expect it: the usual mix is
+// the temperature the steps print and lies where they say to pitch, and that pitching range goes
+// at most a degree or two below the range the beer is kept at, never above it. The kit chills
+// enough water for the smallest wort.
+TEST(RecipeArithmetic, TheTopUpLandsWhereTheStepsSayToPitch) {
+    const std::optional<double> chilled = chilledTopUpGallons();
+    ASSERT_TRUE(chilled.has_value()) << "the kit says how much water to chill";
+    for (const Recipe& recipe : shippedRecipes()) {
+        SCOPED_TRACE(recipe.header);
+        for (const std::string& missing : recipe.missingSteps) {
+            ADD_FAILURE() << "no step says " << missing;
+        }
+        const double usual = Formulas::mixFahrenheit(usualTopUp.wortGallons, recipe.coolFahrenheit,
+                                                     recipe.batchGallons - usualTopUp.wortGallons,
+                                                     usualTopUp.waterFahrenheit);
+        EXPECT_NEAR(usual, recipe.mixFahrenheit, mixToleranceFahrenheit);
+        EXPECT_GE(usual, recipe.pitchLow);
+        EXPECT_LE(usual, recipe.pitchHigh);
+        EXPECT_GE(recipe.pitchLow, recipe.fermentLow - pitchBelowRangeFahrenheit);
+        EXPECT_LE(recipe.pitchHigh, recipe.fermentHigh);
+        EXPECT_GE(*chilled, recipe.batchGallons - fewestWortGallons);
     }
 }
 

@@ -144,7 +144,7 @@ struct PageExpect {
 
 constexpr std::string_view maltsTitle = "Malts and Malt Extracts!";
 constexpr std::string_view hopsTitle = "Hops: pellets, plugs and leaves";
-constexpr std::string_view sugarTitle = "Sugar: Corn, Cain and Milk";
+constexpr std::string_view sugarTitle = "Sugar: Corn, Cane and Milk";
 constexpr std::string_view additivesTitle = "Misc. Additives (ex: Water Salts, Yeast Food)";
 constexpr std::string_view airLocksTitle = "Air Locks, Cappers, Hoses and Hydrometers";
 constexpr std::string_view miscTitle = "Misc. Equipment";
@@ -169,7 +169,7 @@ const std::vector<PageExpect> referencePages = {
     {"hops 2/3",
      supplies(2, 2),
      colorsThenClear,
-     {title(25, hopsTitle, 31), label(4, "Cluster: ", 49), label(6, "Erocia: ", 70),
+     {title(25, hopsTitle, 31), label(4, "Cluster: ", 49), label(6, "Eroica: ", 70),
       label(8, "Fuggles: ", 56), label(10, "Hallertauer: ", 53), label(12, "Hersbrucker: ", 62),
       label(14, "Kent Golding: ", 48), label(16, "Northern Brewer: ", 55),
       label(18, "Nugget: ", 49), label(20, "Perle: ", 46)}},
@@ -188,7 +188,7 @@ const std::vector<PageExpect> referencePages = {
      supplies(4, 1),
      colorsThenClear,
      {title(26, sugarTitle, 26), heading(3, "Corn"), underline(4, 4), body(5, 9, 5, 80, {1}),
-      heading(11, "Cain"), underline(12, 4), body(13, 15, 3, 80, {2}), heading(17, "Milk"),
+      heading(11, "Cane"), underline(12, 4), body(13, 15, 3, 80, {2}), heading(17, "Milk"),
       underline(18, 4), body(19, 22, 4, 80, {2})}},
     {"sugar 2/2",
      supplies(4, 2),
@@ -205,20 +205,20 @@ const std::vector<PageExpect> referencePages = {
     {"additives 1/2",
      supplies(6, 1),
      colorsThenClear,
-     {title(20, additivesTitle, 45), heading(3, "Water Salts"), underline(4, 12), body(5, 7, 3, 79),
+     {title(20, additivesTitle, 45), heading(3, "Water Salts"), underline(4, 11), body(5, 7, 3, 79),
       heading(9, "Yeast Food"), underline(10, 10), body(11, 13, 3, 80, {1}), heading(15, "Gypsum"),
       underline(16, 6), body(17, 18, 2, 76)}},
     {"additives 2/2",
      supplies(6, 2),
      colorsThenClear,
-     {title(20, additivesTitle, 45), heading(3, "Asorbic Acid"), underline(4, 12),
+     {title(20, additivesTitle, 45), heading(3, "Ascorbic Acid"), underline(4, 13),
       body(5, 6, 2, 79), heading(8, "Heading Agent"), underline(9, 13), body(10, 11, 2, 74),
       heading(13, "Malto-Dextrin"), underline(14, 13), body(15, 17, 3, 80, {2}),
       body(19, 21, 3, 80, {1})}},
     {"finings 1/1",
      supplies(7, 1),
      colorsThenClear,
-     {title(28, "Finings (Isinglass, Irish Moss)", 32), heading(3, "Isinglass"), underline(4, 9),
+     {title(28, "Finings (Isinglass, Irish Moss)", 31), heading(3, "Isinglass"), underline(4, 9),
       body(5, 7, 3, 78), heading(9, "Irish Moss"), underline(10, 10), body(11, 12, 2, 79),
       heading(14, "Gelatin Finings"), underline(15, 15), body(16, 17, 2, 79), body(19, 21, 3, 74)}},
     {"sanitizers 1/1",
@@ -254,7 +254,7 @@ const std::vector<PageExpect> referencePages = {
      colorsThenClear,
      {title(34, miscTitle, 15), heading(3, "Wort Chiller"), underline(4, 12), body(5, 8, 4, 79),
       heading(10, "Boiling Bags"), underline(11, 12), body(12, 14, 3, 75),
-      heading(16, "ph Test Kits"), underline(17, 12), body(18, 19, 2, 78)}},
+      heading(16, "pH Test Kits"), underline(17, 12), body(18, 19, 2, 78)}},
     {"miscellaneous 2/2",
      equipment(5, 2),
      colorsThenClear,
@@ -594,7 +594,7 @@ const std::vector<SubMenuExpect> subMenus = {
       {"5) Flavorings (ex: spruce, licorice, ginger)", "Flavorings (ex: spruce, licorice, ginger)",
        1},
       {"6) Misc. Additives (ex: water salts, yeast food)", additivesTitle, 2},
-      {"7) Finings (isinglass, irish moss, etc.)", "Finings (Isinglass, Irish Moss)", 1}}},
+      {"7) Finings (isinglass, Irish moss, etc.)", "Finings (Isinglass, Irish Moss)", 1}}},
     {"equipment",
      &EquipmentMenu,
      "Reviewing the necessary equipment!",

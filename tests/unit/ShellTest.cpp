@@ -122,7 +122,7 @@ const std::vector<CellCase> titleCells = {
     {"LeftStripOnBlack", 2, 3, "\xb0\xb1\xb2\xdb\xb2\xb1\xb0", 10, 0},
     {"RightStripOnBlack", 2, 71, "\xb0\xb1\xb2\xdb\xb2\xb1\xb0", 10, 0},
     {"WelcomeFirstLine", 4, 2, "Welcome to Zarnobel", 11, 0},
-    {"WarningLine", 10, 2, "Please remember: brewing alcoholic", 11, 0},
+    {"WarningLine", 10, 2, "Please remember: in every state", 11, 0},
     {"Prompt", 23, 26, "Press any old key to continue:", 15, 0},
 };
 
