@@ -39,11 +39,11 @@ Uint32 typeAKey(Uint32, void*) {
 }
 
 void drawPrompt(TextScreen& screen, bool blinking) {
-    screen.setColors(15, 0, 9);
+    screen.setColors(Color{15}, Color{0}, Color{9});
     screen.locate(16, 35);
     screen.print("Choose One:");
     if (blinking) {
-        screen.setColors(16 + 14, 1);
+        screen.setColors(Color{16 + 14}, Color{1});
         screen.print("_");
     }
 }

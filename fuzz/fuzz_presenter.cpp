@@ -58,7 +58,8 @@ void drawSome(TextScreen& screen, Input& input) {
     for (int operation = 1 + input.next(8); operation > 0 && !input.empty(); --operation) {
         switch (input.next(5)) {
             case 0:
-                screen.setColors(input.next(32), input.next(16), input.next(16));
+                screen.setColors(Color{input.next(32)}, Color{input.next(16)},
+                                 Color{input.next(16)});
                 break;
             case 1:
                 screen.locate(1 + input.next(25), 1 + input.next(80));

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "console/BoxGlyphs.h"
 #include "library/PageRenderer.h"
 #include "library/ReferenceTopics.h"
 #include "recipes/RecipeViewer.h"
@@ -23,13 +24,13 @@ constexpr int exitChoice = 6;
 
 void drawMainMenu(TextScreen& screen) {
     screen.clear();
-    screen.setColors(13, 0, 9);
+    screen.setColors(Color::lightMagenta, Color::black, Color::lightBlue);
     screen.locate(5, 36);
     screen.printLine("Main Menu");
     screen.locate(6, 36);
-    screen.print(glyphs(196, 9));
+    screen.print(glyphs(cp437::lightHorizontal, 9));
     screen.locate(firstItemRow, 20);
-    screen.setColors(14, 0);
+    screen.setColors(Color::yellow, Color::black);
     int row = firstItemRow;
     for (const auto item : menuItems) {
         screen.locate(row++, 20);

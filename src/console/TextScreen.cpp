@@ -1,5 +1,6 @@
 #include "console/TextScreen.h"
 
+#include "console/ControlCodes.h"
 #include "console/FatalError.h"
 
 namespace zarnobel {
@@ -8,8 +9,11 @@ namespace {
 constexpr int lastTextRow = 24;  // rows 1 to 24 scroll; row 25 never does
 constexpr int tabStopWidth = 8;
 
-bool inRange(std::optional<int> value, int highest) {
-    return !value || (*value >= 0 && *value <= highest);
+constexpr int highestForeground = colorNumber(Color::brightWhite) + blinkOffset;
+constexpr int highestBackground = colorNumber(Color::brightWhite);
+
+bool inRange(std::optional<Color> value, int highest) {
+    return !value || (colorNumber(*value) >= 0 && colorNumber(*value) <= highest);
 }
 
 bool atTabStop(int column) {
@@ -33,17 +37,18 @@ void TextScreen::clear() {
     cursorColumn_ = 1;
 }
 
-void TextScreen::setColors(std::optional<int> foreground, std::optional<int> background,
-                           std::optional<int> border) {
+void TextScreen::setColors(std::optional<Color> foreground, std::optional<Color> background,
+                           std::optional<Color> border) {
     if (!foreground && !background && !border) {
         fatalError(5);
     }
-    if (!inRange(foreground, 31) || !inRange(background, 15) || !inRange(border, 15)) {
+    if (!inRange(foreground, highestForeground) || !inRange(background, highestBackground) ||
+        !inRange(border, highestBackground)) {
         fatalError(5);
     }
-    foreground_ = foreground.value_or(foreground_);
-    background_ = background.value_or(background_);
-    border_ = border.value_or(border_);
+    foreground_ = foreground ? colorNumber(*foreground) : foreground_;
+    background_ = background ? colorNumber(*background) : background_;
+    border_ = border ? colorNumber(*border) : border_;
 }
 
 void TextScreen::locate(int row, int column) {
@@ -160,28 +165,28 @@ void TextScreen::writeCode(unsigned char code) {
 
 void TextScreen::control(unsigned char code) {
     switch (code) {
-        case 7:
+        case control::bell:
             ++bellRequests_;
             break;
-        case 9:
+        case control::tab:
             do {
                 writeCode(32);
             } while (!atTabStop(cursorColumn_));
             break;
-        case 10:
-        case 13:
+        case control::lineFeed:
+        case control::carriageReturn:
             lineEnd();
             break;
-        case 11:
+        case control::home:
             cursorRow_ = 1;
             cursorColumn_ = 1;
             break;
-        case 12:
+        case control::formFeed:
             blankRows(1, lastTextRow);
             cursorRow_ = 1;
             cursorColumn_ = 1;
             break;
-        case 28:
+        case control::cursorRight:
             if (cursorColumn_ < columns) {
                 ++cursorColumn_;
             } else if (cursorRow_ < lastTextRow) {
@@ -189,7 +194,7 @@ void TextScreen::control(unsigned char code) {
                 cursorColumn_ = 1;
             }
             break;
-        case 29:
+        case control::cursorLeft:
             if (cursorColumn_ > 1) {
                 --cursorColumn_;
             } else if (cursorRow_ != 1 && cursorRow_ != rows) {
@@ -197,12 +202,12 @@ void TextScreen::control(unsigned char code) {
                 cursorColumn_ = columns;
             }
             break;
-        case 30:
+        case control::cursorUp:
             if (cursorRow_ != 1 && cursorRow_ != rows) {
                 --cursorRow_;
             }
             break;
-        case 31:
+        case control::cursorDown:
             if (cursorRow_ < lastTextRow) {
                 ++cursorRow_;
             }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/Cell.h"
+#include "console/Color.h"
 #include "console/TextOutput.h"
 
 namespace zarnobel {
@@ -25,8 +26,8 @@ class TextScreen {
 
     void clear();
     // Each value left out keeps its setting; at least one must be given.
-    void setColors(std::optional<int> foreground, std::optional<int> background = std::nullopt,
-                   std::optional<int> border = std::nullopt);
+    void setColors(std::optional<Color> foreground, std::optional<Color> background = std::nullopt,
+                   std::optional<Color> border = std::nullopt);
     void locate(int row, int column);
     void print(std::string_view text);
     void printLine(std::string_view text);

@@ -10,7 +10,7 @@ namespace {
 
 // Bright white title blocks, and the border back to black after the main menu.
 constexpr Page stylesPage(std::span<const Line> lines) {
-    return {.colors = {15, 0, 0},
+    return {.colors = {Color::brightWhite, Color::black, Color::black},
             .order = ColorOrder::beforeClear,
             .headingBlock = HeadingBlock{"Beer Styles", 35, 11},
             .banner = std::nullopt,
@@ -44,7 +44,7 @@ constexpr auto stylesLines2 = std::to_array<Line>({
     body("Steam beer, or California common, is a hybrid: lager yeast fermented at ale"),
     body("temperatures, about 58 to 65 F. It is amber, moderate in alcohol and firmly"),
     body("bitter, and it needs no refrigerator at all: a cool room or a basement does it."),
-    blank(15),
+    blank(Color::brightWhite),
     heading("Stouts"),
     underline(6),
     body("Stouts are dark ales, brown to black, with the sharp bite of roasted barley."),

@@ -11,7 +11,7 @@ namespace {
 
 // Every equipment page sets light grey on black, leaving the border as it is.
 constexpr Page equipmentPage(HeadingBlock block, std::span<const Line> lines) {
-    return {.colors = {7, 0, std::nullopt},
+    return {.colors = {Color::lightGrey, Color::black, std::nullopt},
             .order = ColorOrder::beforeClear,
             .headingBlock = block,
             .banner = std::nullopt,

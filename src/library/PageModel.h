@@ -24,7 +24,7 @@ struct Line {
     int dashes = 0;               // length of an underline
     int row = 0;                  // where given (row > 0), a locate comes first
     int column = 0;
-    int foreground = 7;  // a blank line's colour set
+    Color foreground = Color::lightGrey;  // a blank line's colour set
 };
 
 constexpr Line heading(std::string_view text) {
@@ -45,7 +45,7 @@ constexpr Line bodyAt(int row, int column, std::string_view text) {
 constexpr Line label(std::string_view labelText, std::string_view afterLabel) {
     return {.kind = LineKind::label, .text = labelText, .afterLabel = afterLabel};
 }
-constexpr Line blank(int foreground = 7) {
+constexpr Line blank(Color foreground = Color::lightGrey) {
     return {.kind = LineKind::blank, .foreground = foreground};
 }
 
@@ -59,9 +59,9 @@ struct AddressBlock {
 };
 
 struct PageColors {
-    int foreground;
-    int background;
-    std::optional<int> border;
+    Color foreground;
+    Color background;
+    std::optional<Color> border;
 };
 
 enum class ColorOrder { beforeClear, afterClear };

@@ -9,15 +9,15 @@ namespace zarnobel::library {
 
 namespace {
 
-constexpr int headingForeground = 15;
-constexpr int underlineForeground = 14;
-constexpr int bodyForeground = 7;
-constexpr int labelForeground = 15;
-constexpr int textBackground = 0;
+constexpr Color headingForeground = Color::brightWhite;
+constexpr Color underlineForeground = Color::yellow;
+constexpr Color bodyForeground = Color::lightGrey;
+constexpr Color labelForeground = Color::brightWhite;
+constexpr Color textBackground = Color::black;
 
 constexpr int addressFirstRow = 5;
 constexpr int subMenuTitleColumn = 24;
-constexpr int subMenuTitleForeground = 9;
+constexpr Color subMenuTitleForeground = Color::lightBlue;
 constexpr int subMenuItemsRow = 8;
 
 std::string dashes(std::size_t count) {
@@ -25,8 +25,9 @@ std::string dashes(std::size_t count) {
 }
 
 // A colour in force stays in force: only a change is written.
-void useColors(TextScreen& screen, int foreground) {
-    if (screen.foreground() != foreground || screen.background() != textBackground) {
+void useColors(TextScreen& screen, Color foreground) {
+    if (screen.foreground() != colorNumber(foreground) ||
+        screen.background() != colorNumber(textBackground)) {
         screen.setColors(foreground, textBackground);
     }
 }
@@ -143,7 +144,7 @@ void drawPage(TextScreen& screen, const Page& page) {
 }
 
 void drawSubMenu(TextScreen& screen, const SubMenu& menu) {
-    screen.setColors(0, 0, 0);
+    screen.setColors(Color::black, Color::black, Color::black);
     screen.clear();
     drawBanner(screen,
                {menu.bannerTitle, subMenuTitleColumn, subMenuTitleForeground, textBackground});

@@ -8,7 +8,8 @@
 namespace zarnobel::library {
 namespace {
 
-constexpr BannerTitle sourcesBanner{"Sources for Supplies and Equipment!", 24, 9, 0};
+constexpr BannerTitle sourcesBanner{"Sources for Supplies and Equipment!", 24, Color::lightBlue,
+                                    Color::black};
 
 // The banner fills rows 1 to 3; the text starts at row 5.
 constexpr auto sourcesLines = std::to_array<Line>({
@@ -34,18 +35,18 @@ constexpr auto suppliers = std::to_array<AddressBlock>({
 });
 
 constexpr auto sourcesPages = std::to_array<Page>({
-    {.colors = {0, 0, 0},
+    {.colors = {Color::black, Color::black, Color::black},
      .order = ColorOrder::beforeClear,
      .headingBlock = std::nullopt,
      .banner = sourcesBanner,
      .colorsAfterBanner = std::nullopt,
      .lines = sourcesLines,
      .addresses = {}},
-    {.colors = {7, 0, std::nullopt},
+    {.colors = {Color::lightGrey, Color::black, std::nullopt},
      .order = ColorOrder::beforeClear,
      .headingBlock = std::nullopt,
      .banner = sourcesBanner,
-     .colorsAfterBanner = PageColors{7, 0, std::nullopt},
+     .colorsAfterBanner = PageColors{Color::lightGrey, Color::black, std::nullopt},
      .lines = {},
      .addresses = suppliers},
 });

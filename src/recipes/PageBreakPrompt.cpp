@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view promptText = "Press any key to continue or 'Q' to quit:";
 
 void drawPrompt(TextScreen& screen) {
-    screen.setColors(15, 0);
+    screen.setColors(Color::brightWhite, Color::black);
     screen.locate(23, 20);
     screen.printLine(promptText);
 }
@@ -32,7 +32,7 @@ PageBreakAnswer pageBreakPrompt(Console& console) {
             return PageBreakAnswer::quit;
         }
         console.screen.clear();
-        console.screen.setColors(7, 0);
+        console.screen.setColors(Color::lightGrey, Color::black);
         return PageBreakAnswer::continueListing;
     }
 }

@@ -51,7 +51,7 @@ bool listLines(RecipeFile& file, Console& console) {
 // the main menu in view.
 void RecipeViewer(Console& console) {
     TextScreen& screen = console.screen;
-    screen.setColors(7, 0, 0);
+    screen.setColors(Color::lightGrey, Color::black, Color::black);
     screen.clear();
     if (console.present) {
         console.present();

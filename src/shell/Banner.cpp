@@ -1,23 +1,24 @@
 #include "shell/Banner.h"
 
+#include "console/BoxGlyphs.h"
 #include "shell/DecorationStrip.h"
 
 namespace zarnobel {
 
 void drawBanner(TextScreen& screen, const BannerTitle& title) {
-    screen.setColors(13, 1, 0);
-    screen.print(glyph(201));
-    screen.print(glyphs(205, 77));
-    screen.printLine(glyph(187));
+    screen.setColors(Color::lightMagenta, Color::blue, Color::black);
+    screen.print(glyph(cp437::doubleDownAndRight));
+    screen.print(glyphs(cp437::doubleHorizontal, 77));
+    screen.printLine(glyph(cp437::doubleDownAndLeft));
     screen.locate(2, 1);
-    screen.printLine(glyph(186));
+    screen.printLine(glyph(cp437::doubleVertical));
     screen.locate(2, 79);
-    screen.printLine(glyph(186));
-    screen.print(glyph(200));
-    screen.print(glyphs(205, 77));
-    screen.printLine(glyph(188));
+    screen.printLine(glyph(cp437::doubleVertical));
+    screen.print(glyph(cp437::doubleUpAndRight));
+    screen.print(glyphs(cp437::doubleHorizontal, 77));
+    screen.printLine(glyph(cp437::doubleUpAndLeft));
 
-    screen.setColors(10, 1, 0);
+    screen.setColors(Color::lightGreen, Color::blue, Color::black);
     screen.locate(2, 2);
     screen.printLine(decorationStrip());
     screen.locate(2, 72);

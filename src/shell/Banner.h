@@ -10,8 +10,8 @@ namespace zarnobel {
 struct BannerTitle {
     std::string_view text;
     int column;
-    int foreground;
-    int background;
+    Color foreground;
+    Color background;
 };
 
 // Draws the banner on a screen that has just been cleared.

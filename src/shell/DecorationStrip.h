@@ -3,12 +3,18 @@
 
 #include <string>
 
+#include "console/BoxGlyphs.h"
+
 namespace zarnobel {
 
 inline std::string decorationStrip() {
-    return std::string{static_cast<char>(176), static_cast<char>(177), static_cast<char>(178),
-                       static_cast<char>(219), static_cast<char>(178), static_cast<char>(177),
-                       static_cast<char>(176)};
+    std::string strip;
+    for (const int code :
+         {cp437::lightShade, cp437::mediumShade, cp437::darkShade, cp437::fullBlock,
+          cp437::darkShade, cp437::mediumShade, cp437::lightShade}) {
+        strip += static_cast<char>(code);
+    }
+    return strip;
 }
 
 }  // namespace zarnobel

@@ -9,10 +9,12 @@
 namespace zarnobel {
 
 void ExitScreen(TextScreen& screen) {
-    screen.setColors(0, 0, 0);
+    screen.setColors(Color::black, Color::black, Color::black);
     screen.clear();
     const std::string thanks = "Thank you for using " + std::string(programTitle) + "!";
-    drawBanner(screen, {.text = thanks, .column = 18, .foreground = 9, .background = 1});
+    drawBanner(
+        screen,
+        {.text = thanks, .column = 18, .foreground = Color::lightBlue, .background = Color::blue});
     throw ProgramEnd{0};
 }
 

@@ -49,13 +49,13 @@ int choicePrompt(Console& console, int limit, const std::function<void()>& redra
 }
 
 void drawSubMenuPrompt(TextScreen& screen) {
-    screen.setColors(15, 0);
+    screen.setColors(Color::brightWhite, Color::black);
     screen.locate(17, 1);
     screen.printLine("Choose one:");
 }
 
 void waitAnyKey(Console& console) {
-    console.screen.setColors(15, 0);
+    console.screen.setColors(Color::brightWhite, Color::black);
     console.screen.locate(23, 26);
     console.screen.printLine("Press any old key to continue:");
     nextKey(console.keyboard);

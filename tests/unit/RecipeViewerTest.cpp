@@ -173,7 +173,7 @@ TEST_F(RecipeViewerTest, PromptLeavesTheRestOfAFullRow23) {
 
 TEST_F(RecipeViewerTest, ColoursOfTextPromptAndNextPage) {
     writeRecipes("A\r\n~\r\nB\r\n");
-    screen_.setColors(13, 1, 9);
+    screen_.setColors(Color{13}, Color{1}, Color{9});
     EXPECT_TRUE(visit({" ", " "}));
     // The prompt was drawn in 15 on 0, and the next page went back to 7 on 0, border 0.
     EXPECT_EQ(screen_.cell(1, 1), (Cell{'B', 7, 0, false}));
@@ -243,7 +243,7 @@ TEST_F(RecipeViewerTest, ACloseWhileAReadWaitsEndsTheProgram) {
 }
 
 TEST_F(RecipeViewerTest, MissingFileFailsOnAClearedScreen) {
-    screen_.setColors(13, 1, 9);
+    screen_.setColors(Color{13}, Color{1}, Color{9});
     screen_.printLine("old text");
     try {
         visit({});

@@ -549,7 +549,7 @@ TEST(ReferencePages, EveryPageShowsWhatItsTableGives) {
         ASSERT_NE(page, nullptr) << expected.name << " does not exist";
 
         TextScreen screen;
-        screen.setColors(probeForeground, textBackground, probeBorder);
+        screen.setColors(Color{probeForeground}, Color{textBackground}, Color{probeBorder});
         drawPage(screen, *page);
 
         ScreenCheck check(screen);

@@ -145,7 +145,7 @@ struct PresentCase {
 };
 
 void rowOfText(TextScreen& screen, int row, int foreground, std::string_view text) {
-    screen.setColors(foreground, 0);
+    screen.setColors(Color{foreground}, Color{0});
     screen.locate(row, 1);
     screen.print(text);
 }
@@ -153,46 +153,46 @@ void rowOfText(TextScreen& screen, int row, int foreground, std::string_view tex
 const Draw nothing = [](TextScreen&) {};
 // A page as the program draws one: a clear in 7 on 0, a heading, text and a prompt.
 const Draw page = [](TextScreen& screen) {
-    screen.setColors(7, 0);
+    screen.setColors(Color{7}, Color{0});
     screen.clear();
-    screen.setColors(14, 0);
+    screen.setColors(Color{14}, Color{0});
     screen.locate(2, 30);
     screen.print("Malts and extracts");
-    screen.setColors(7, 0);
+    screen.setColors(Color{7}, Color{0});
     for (int row = 4; row <= 20; ++row) {
         screen.locate(row, 1);
         screen.print("Pale malt extract gives a light body and a clean taste to the beer.");
     }
-    screen.setColors(15, 0);
+    screen.setColors(Color{15}, Color{0});
     screen.locate(23, 26);
     screen.print("Press any old key to continue:");
 };
 const Draw menu = [](TextScreen& screen) {
-    screen.setColors(7, 0);
+    screen.setColors(Color{7}, Color{0});
     screen.clear();
-    screen.setColors(13, 0, 9);
+    screen.setColors(Color{13}, Color{0}, Color{9});
     screen.locate(5, 36);
     screen.print("Main Menu");
-    screen.setColors(14, 0);
+    screen.setColors(Color{14}, Color{0});
     for (int row = 8; row <= 13; ++row) {
         screen.locate(row, 20);
         screen.print("1) Review necessary supplies");
     }
 };
 const Draw blueClear = [](TextScreen& screen) {
-    screen.setColors(9, 1);
+    screen.setColors(Color{9}, Color{1});
     screen.clear();
     screen.locate(12, 35);
     screen.print("Cheers");
 };
 const Draw doubleRule = [](TextScreen& screen) {
-    screen.setColors(13, 1);
+    screen.setColors(Color{13}, Color{1});
     screen.locate(3, 2);
     screen.print(std::string(78, static_cast<char>(205)));
 };
 
 const Draw asciiRule = [](TextScreen& screen) {
-    screen.setColors(13, 1);
+    screen.setColors(Color{13}, Color{1});
     screen.locate(3, 2);
     screen.print(std::string(78, '='));
 };
@@ -200,28 +200,28 @@ const Draw asciiRule = [](TextScreen& screen) {
 const PresentCase presentCases[] = {
     {"BlankOfAnotherForegroundWritesNothing",
      [](TextScreen& s) {
-         s.setColors(7, 0);
+         s.setColors(Color{7}, Color{0});
          s.clear();
      },
      [](TextScreen& s) {
-         s.setColors(14, 0);
+         s.setColors(Color{14}, Color{0});
          s.clear();
      },
      everything, ColorDepth::trueColor, 0},
     {"CodesZeroAndTwoFiftyFiveAreBlanksToo",
      [](TextScreen& s) {
-         s.setColors(7, 0);
+         s.setColors(Color{7}, Color{0});
          s.clear();
      },
      [](TextScreen& s) {
-         s.setColors(11, 0);
+         s.setColors(Color{11}, Color{0});
          s.print(std::string("\0\0\xff\xff", 4));
      },
      ecma48Terminal, ColorDepth::ansi16, 0},
     // CUP, pen, glyph: "\e[3;7H" "\e[31;44m" "A".
     {"OneCellAlone", nothing,
      [](TextScreen& s) {
-         s.setColors(4, 1);
+         s.setColors(Color{4}, Color{1});
          s.locate(3, 7);
          s.print("A");
      },
@@ -235,7 +235,7 @@ const PresentCase presentCases[] = {
     {"RowStartsByCarriageReturnLineFeed", page,
      [](TextScreen& s) {
          page(s);
-         s.setColors(7, 0);
+         s.setColors(Color{7}, Color{0});
          for (int row = 4; row <= 20; ++row) {
              s.locate(row, 1);
              s.print("Q");
@@ -302,18 +302,18 @@ const PresentCase presentCases[] = {
     {"LastCellGlyphInsertedWhereAWriteWouldScroll", page,
      [](TextScreen& s) {
          page(s);
-         s.setColors(14, 1);
+         s.setColors(Color{14}, Color{1});
          s.locate(25, 79);
          s.print("YZ");
      },
      lastCellScrolls, ColorDepth::ansi16, 8 + 9 + 1 + 1 + 3 + 1},
     {"LastCellBlankErasedWhereAWriteWouldScroll",
      [](TextScreen& s) {
-         s.setColors(7, 1);
+         s.setColors(Color{7}, Color{1});
          s.clear();
      },
      [](TextScreen& s) {
-         s.setColors(7, 2);
+         s.setColors(Color{7}, Color{2});
          s.locate(25, 80);
          s.print(" ");
      },
@@ -371,10 +371,10 @@ void randomGrid(TextScreen& screen, std::mt19937& random) {
                              static_cast<char>(255),
                              static_cast<char>(219),
                              'z'};
-    screen.setColors(pick(16), pick(8));
+    screen.setColors(Color{pick(16)}, Color{pick(8)});
     screen.clear();
     for (int run = pick(120); run > 0; --run) {
-        screen.setColors(pick(32), pick(8));
+        screen.setColors(Color{pick(32)}, Color{pick(8)});
         screen.locate(1 + pick(25), 1 + pick(80));
         screen.print(std::string(static_cast<std::size_t>(1 + pick(30)), alphabet[pick(10)]));
     }
@@ -383,7 +383,7 @@ void randomGrid(TextScreen& screen, std::mt19937& random) {
 void mutate(TextScreen& screen, std::mt19937& random) {
     const auto pick = [&](int count) { return static_cast<int>(random() % count); };
     for (int change = pick(12); change > 0; --change) {
-        screen.setColors(pick(32), pick(8), pick(16));
+        screen.setColors(Color{pick(32)}, Color{pick(8)}, Color{pick(16)});
         screen.locate(1 + pick(25), 1 + pick(80));
         screen.print(std::string(static_cast<std::size_t>(1 + pick(6)), "  x~"[pick(4)]));
     }
@@ -447,12 +447,12 @@ struct PresenterFixture : testing::Test {
 
 TEST_F(PresenterFixture, UnchangedScreenWritesNothing) {
     TerminalPresenter presenter(terminal, ColorDepth::trueColor, everything);
-    screen.setColors(15, 0);
+    screen.setColors(Color{15}, Color{0});
     screen.locate(23, 26);
     screen.printLine("Press any old key to continue:");
     presenter.present(screen);
     EXPECT_FALSE(terminal.take().empty());
-    screen.setColors(15, 0);
+    screen.setColors(Color{15}, Color{0});
     screen.locate(23, 26);
     screen.printLine("Press any old key to continue:");
     presenter.present(screen);
@@ -463,13 +463,13 @@ TEST_F(PresenterFixture, ColoursGoOutInTheirOrderAndDepth) {
     TerminalPresenter presenter(terminal, ColorDepth::trueColor);
     presenter.present(screen);
     terminal.take();
-    screen.setColors(16 + 14, 1);
+    screen.setColors(Color{16 + 14}, Color{1});
     screen.print("y");
     presenter.present(screen);
     EXPECT_EQ(terminal.take(), "\x1b[H\x1b[5;38;2;255;255;85;48;2;0;0;170my");
 
     TerminalPresenter ansi(terminal, ColorDepth::ansi16);
-    screen.setColors(9, 4);
+    screen.setColors(Color{9}, Color{4});
     screen.locate(1, 1);
     screen.print("b");
     ansi.present(screen);
@@ -496,7 +496,7 @@ TEST_F(PresenterFixture, LargeTerminalCentresTheFramedGrid) {
     presenter.resize(30, 100);
     EmulatedTerminal shown(30, 100);
     shown.feed(std::string(3000, 'X'));  // what the window showed before
-    screen.setColors(13, 0, 9);
+    screen.setColors(Color{13}, Color{0}, Color{9});
     screen.print("M");
     presenter.present(screen);
     shown.feed(terminal.take());
@@ -516,7 +516,7 @@ TEST_F(PresenterFixture, LargeTerminalCentresTheFramedGrid) {
     EXPECT_EQ(shown.mismatch(wanted), "");
     EXPECT_EQ(presenter.rowBelowScreen(), 29);
 
-    screen.setColors(7, 0, 0);
+    screen.setColors(Color{7}, Color{0}, Color{0});
     presenter.present(screen);
     const std::string frameOnly = terminal.take();
     shown.feed(frameOnly);

@@ -138,7 +138,7 @@ const std::vector<ScreenCase> screenCases = {
     {"LineEndOnRow24Scrolls",
      [](TextScreen& s) {
          numberRows(s);
-         s.setColors(7, 1);
+         s.setColors(Color{7}, Color{1});
          s.locate(24, 5);
          s.printLine("q");
      },
@@ -170,7 +170,7 @@ const std::vector<ScreenCase> screenCases = {
      {{1, 1, 'B'}, {23, 1, 'X'}, {24, 1, 32}, {25, 1, 'a'}, {25, 3, 'c'}}},
     {"TabFromColumnOne",
      [](TextScreen& s) {
-         s.setColors(7, 1);
+         s.setColors(Color{7}, Color{1});
          s.locate(3, 1);
          s.print("\t");
      },
@@ -187,7 +187,7 @@ const std::vector<ScreenCase> screenCases = {
      {}},
     {"TabFromColumn75ReachesEndOfRow",
      [](TextScreen& s) {
-         s.setColors(7, 1);
+         s.setColors(Color{7}, Color{1});
          s.locate(3, 75);
          s.print("\t");
      },
@@ -213,7 +213,7 @@ const std::vector<ScreenCase> screenCases = {
     {"FormFeedBlanksTextViewButNotRow25",
      [](TextScreen& s) {
          numberRows(s);
-         s.setColors(7, 1);
+         s.setColors(Color{7}, Color{1});
          s.print("\x0c");
      },
      1,
@@ -288,7 +288,7 @@ const std::vector<ScreenCase> screenCases = {
     {"ClearFillsWithCurrentColors",
      [](TextScreen& s) {
          s.print("junk");
-         s.setColors(13, 1, 0);
+         s.setColors(Color{13}, Color{1}, Color{0});
          s.clear();
      },
      1,
@@ -296,7 +296,7 @@ const std::vector<ScreenCase> screenCases = {
      {{1, 1, 32, 13, 1}, {25, 80, 32, 13, 1}, {13, 40, 32, 13, 1}}},
     {"BlinkAndBackgroundFromColorValues",
      [](TextScreen& s) {
-         s.setColors(30, 9);
+         s.setColors(Color{30}, Color{9});
          s.print("b");
      },
      1,
@@ -340,10 +340,10 @@ INSTANTIATE_TEST_SUITE_P(Rules, TextScreenCase, testing::ValuesIn(screenCases),
 
 TEST(TextScreenColors, ValueLeftOutKeepsItsSetting) {
     TextScreen screen;
-    screen.setColors(13, 0, 9);
-    screen.setColors(14, 0);
+    screen.setColors(Color{13}, Color{0}, Color{9});
+    screen.setColors(Color{14}, Color{0});
     EXPECT_EQ(screen.border(), 9);
-    screen.setColors(std::nullopt, 3);
+    screen.setColors(std::nullopt, Color{3});
     EXPECT_EQ(screen.foreground(), 14);
     EXPECT_EQ(screen.background(), 3);
 }
@@ -359,7 +359,7 @@ class IllegalFunctionCall : public testing::TestWithParam<IllegalCall> {};
 
 TEST_P(IllegalFunctionCall, EndsWithErrorFiveAndChangesNothing) {
     TextScreen screen;
-    screen.setColors(3, 2, 1);
+    screen.setColors(Color{3}, Color{2}, Color{1});
     screen.locate(4, 5);
     try {
         GetParam().call(screen);
@@ -376,17 +376,17 @@ TEST_P(IllegalFunctionCall, EndsWithErrorFiveAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, IllegalFunctionCall,
-    testing::Values(IllegalCall{"Foreground32", [](TextScreen& s) { s.setColors(32, 0); }},
-                    IllegalCall{"Background16", [](TextScreen& s) { s.setColors(7, 16); }},
-                    IllegalCall{"Border16", [](TextScreen& s) { s.setColors(7, 0, 16); }},
-                    IllegalCall{"NegativeBackground", [](TextScreen& s) { s.setColors(7, -1); }},
-                    IllegalCall{"NoValue",
-                                [](TextScreen& s) { s.setColors(std::nullopt, std::nullopt); }},
-                    IllegalCall{"Row0", [](TextScreen& s) { s.locate(0, 1); }},
-                    IllegalCall{"Row26", [](TextScreen& s) { s.locate(26, 1); }},
-                    IllegalCall{"Column0", [](TextScreen& s) { s.locate(1, 0); }},
-                    IllegalCall{"Column81", [](TextScreen& s) { s.locate(1, 81); }},
-                    IllegalCall{"Glyph256", [](TextScreen& s) { s.print(glyph(256)); }}),
+    testing::Values(
+        IllegalCall{"Foreground32", [](TextScreen& s) { s.setColors(Color{32}, Color{0}); }},
+        IllegalCall{"Background16", [](TextScreen& s) { s.setColors(Color{7}, Color{16}); }},
+        IllegalCall{"Border16", [](TextScreen& s) { s.setColors(Color{7}, Color{0}, Color{16}); }},
+        IllegalCall{"NegativeBackground", [](TextScreen& s) { s.setColors(Color{7}, Color{-1}); }},
+        IllegalCall{"NoValue", [](TextScreen& s) { s.setColors(std::nullopt, std::nullopt); }},
+        IllegalCall{"Row0", [](TextScreen& s) { s.locate(0, 1); }},
+        IllegalCall{"Row26", [](TextScreen& s) { s.locate(26, 1); }},
+        IllegalCall{"Column0", [](TextScreen& s) { s.locate(1, 0); }},
+        IllegalCall{"Column81", [](TextScreen& s) { s.locate(1, 81); }},
+        IllegalCall{"Glyph256", [](TextScreen& s) { s.print(glyph(256)); }}),
     [](const auto& testCase) { return testCase.param.name; });
 
 class CollectingOutput : public TextOutput {
@@ -398,7 +398,7 @@ class CollectingOutput : public TextOutput {
 TEST(TextScreenStream, TextsGoToTheStreamWithCrLfAndFitRule) {
     CollectingOutput output;
     TextScreen screen(output);
-    screen.setColors(13, 1);
+    screen.setColors(Color{13}, Color{1});
     screen.locate(5, 36);
     screen.printLine("Main");
     screen.print(repeat('a', 78));
@@ -415,10 +415,10 @@ TEST(TextScreenStream, TextsGoToTheStreamWithCrLfAndFitRule) {
 
 TEST(TextScreenReport, WrapsAfterColumn80AndScrollsAllRowsKeepingColors) {
     TextScreen screen;
-    screen.setColors(7, 1);
+    screen.setColors(Color{7}, Color{1});
     screen.clear();
     screen.locate(25, 75);
-    screen.setColors(14, 0);
+    screen.setColors(Color{14}, Color{0});
     screen.writeConsoleOutput("abcdefgh\r\nij");
     EXPECT_EQ(screen.cell(23, 75).code, 'a');
     EXPECT_EQ(screen.cell(23, 80).code, 'f');
