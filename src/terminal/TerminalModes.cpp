@@ -146,17 +146,29 @@ void onStopSignal(int signalNumber) {
     errno = savedErrno;
 }
 
+// However the program was stopped (SIGSTOP cannot be caught), the shell has put its own modes
+// back meanwhile: the terminal is taken over again and the whole screen drawn anew.
+void onContinue(int) {
+    const int savedErrno = errno;
+    if (!saved.givenBack.load()) {
+        takeTerminalOver();
+        requestRepaint();
+    }
+    errno = savedErrno;
+}
+
 void onResize(int) {
     const int savedErrno = errno;
     requestRepaint();
     errno = savedErrno;
 }
 
-// The signals from outside that end or stop the program.
+// The signals from outside that end, stop or continue the program.
 sigset_t heldOffSignals() {
     sigset_t set = outsideEndSignalSet();
     sigaddset(&set, SIGPIPE);
     sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
     return set;
 }
 
@@ -241,6 +253,7 @@ TerminalModes::TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTer
     install(SIGWINCH, onResize);
     installEndHandlers();
     install(SIGTSTP, onStopSignal);
+    install(SIGCONT, onContinue);
     installPipeHandler();
     takeTerminalOver();
 }

@@ -330,6 +330,29 @@ TEST_F(ShellEndToEnd, StopFromOutsideGivesTheTerminalBackAndRedrawsOnContinuing)
     expectGivenBack(0);
 }
 
+// A stop that the program cannot see (SIGSTOP), while which the shell puts its own settings back
+// and writes its line: continuing takes the terminal over again, hides the cursor and draws the
+// whole screen anew over the shell's line.
+TEST_F(ShellEndToEnd, ContinueAfterAnyStopTakesTheTerminalOverAndRedraws) {
+    startAtMainMenu();
+    harness.readFor(std::chrono::milliseconds(1000));  // the menu tune has ended
+    harness.signal(SIGSTOP);
+    harness.restoreTerminalSettings();
+    harness.writeAsShell("\x1b[?25h\x1b[25;1H[1]+  Stopped    zarnobel\x1b[2;1H$ fg");
+    ASSERT_EQ(harness.terminalSettingsChanges(), "");
+    const std::size_t before = harness.bytesReceived();
+    harness.signal(SIGCONT);
+    const auto redrawn = [&] {
+        return harness.output().find("Main Menu", before) != std::string::npos &&
+               harness.textAt(25, 1, 11) == "           " && harness.textAt(2, 1, 4) != "$ fg";
+    };
+    EXPECT_TRUE(harness.waitFor(redrawn, kDefaultTimeout, "the whole screen drawn again"));
+    EXPECT_NE(harness.terminalSettingsChanges(), "") << "taken over again";
+    EXPECT_FALSE(harness.cursorVisible());
+    harness.send("6");  // taken at once, without Enter
+    expectGivenBack(0);
+}
+
 // Standard output redirected: a resize of the terminal that stays the keyboard is no concern.
 TEST_F(ShellEndToEnd, ResizeWithTheOutputRedirectedIsHarmless) {
     LaunchOptions options;

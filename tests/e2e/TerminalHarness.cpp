@@ -407,6 +407,12 @@ void TerminalHarness::signal(int signalNumber) {
     }
 }
 
+void TerminalHarness::restoreTerminalSettings() {
+    if (::tcsetattr(slave_, TCSANOW, &settingsAtStart_) != 0) {
+        throwErrno("tcsetattr");
+    }
+}
+
 void TerminalHarness::hangUp() {
     for (int* fd : {&master_, &slave_}) {
         if (*fd >= 0) {

@@ -103,6 +103,10 @@ class TerminalHarness {
     void resize(TerminalSize newSize);
     void setGridOrigin(ScreenPosition origin) { gridOrigin_ = origin; }
     void signal(int signalNumber);
+    // What a shell does while its job is stopped: puts back the terminal's settings from before
+    // the program started and writes on the terminal (its "Stopped" line) itself.
+    void restoreTerminalSettings();
+    void writeAsShell(std::string_view bytes) { feed(bytes); }
     // Closes the terminal, as a closed terminal window or a dropped line does: the program's
     // terminal hangs up. Nothing more is read from it; waitExit still gives the exit status.
     void hangUp();
