@@ -11,8 +11,9 @@ namespace zarnobel {
 
 class TerminalModes {
   public:
-    // inputFd is put into raw mode when it is a terminal, else standard output when that is;
-    // outputIsTerminal decides whether the cursor is hidden and shown again.
+    // inputFd is put into raw mode when it is a terminal; else standard output, when that is,
+    // only stops echoing and line editing; outputIsTerminal decides whether the cursor is hidden
+    // and shown again.
     TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTerminal);
     ~TerminalModes() { giveBack(); }
     TerminalModes(const TerminalModes&) = delete;

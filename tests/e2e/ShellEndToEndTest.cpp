@@ -353,6 +353,49 @@ TEST_F(ShellEndToEnd, ContinueAfterAnyStopTakesTheTerminalOverAndRedraws) {
     expectGivenBack(0);
 }
 
+// Keys from a pipe that never ends: the signal keys typed at the terminal still end the program
+// as their signals do, and the stop key stops it (the harness's kernel drops the stop itself,
+// as in an orphaned process group, so the program gives the terminal back and takes it over).
+struct SignalKeyCase {
+    const char* name;
+    std::string_view key;
+    int signalNumber;
+};
+
+TEST_F(ShellEndToEnd, SignalKeysAtTheTerminalWorkWhileKeysComeFromAPipe) {
+    const SignalKeyCase cases[] = {
+        {"Ctrl-C", "\x03", SIGINT},
+        {"Ctrl-Backslash", "\x1c", SIGQUIT},
+    };
+    for (const SignalKeyCase& signalKey : cases) {
+        SCOPED_TRACE(signalKey.name);
+        TerminalHarness run;
+        LaunchOptions options;
+        options.inputFromPipe = true;
+        run.start(options);
+        ASSERT_TRUE(run.waitForText(23, 26, "Press any old key to continue:"));
+        run.send(signalKey.key);
+        EXPECT_EQ(run.waitExit(), 128 + signalKey.signalNumber);
+        EXPECT_EQ(run.endSignal(), signalKey.signalNumber);
+        EXPECT_EQ(run.terminalSettingsChanges(), "");
+        EXPECT_TRUE(run.cursorVisible());
+    }
+    LaunchOptions options;
+    options.inputFromPipe = true;
+    harness.start(options);
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    const std::size_t before = harness.bytesReceived();
+    harness.send("\x1a");  // Ctrl-Z
+    const auto givenBackAndTakenOver = [&] {
+        const std::string after = harness.output().substr(before);
+        const std::size_t shown = after.find("\x1b[?25h");
+        return shown != std::string::npos && after.find("\x1b[?25l", shown) != std::string::npos;
+    };
+    EXPECT_TRUE(harness.waitFor(givenBackAndTakenOver, kDefaultTimeout, "a stop"));
+    harness.closeInput();
+    expectGivenBack(0);
+}
+
 // Standard output redirected: a resize of the terminal that stays the keyboard is no concern.
 TEST_F(ShellEndToEnd, ResizeWithTheOutputRedirectedIsHarmless) {
     LaunchOptions options;
