@@ -94,7 +94,7 @@ int checkStandardStreams(const ProgramRequest& request) {
         }
         return 0;
     }
-    if (!standardErrorIsOpen()) {
+    if (!fillClosedStandardError()) {
         return EXIT_FAILURE;  // nowhere to say why
     }
     if (const std::string_view closed = closedStandardStream(); !closed.empty()) {

@@ -396,6 +396,16 @@ TEST_F(ShellEndToEnd, SignalKeysAtTheTerminalWorkWhileKeysComeFromAPipe) {
     expectGivenBack(0);
 }
 
+// The terminal's run needs no standard error: started with it closed, it runs as ever.
+TEST_F(ShellEndToEnd, RunsAtTheTerminalWithStandardErrorClosed) {
+    LaunchOptions options;
+    options.standardErrorClosed = true;
+    startAtMainMenu(options);
+    harness.send("6");
+    expectGivenBack(0);
+    EXPECT_EQ(harness.textAt(2, 18, 29), "Thank you for using Zarnobel!");
+}
+
 // Standard output redirected: a resize of the terminal that stays the keyboard is no concern.
 TEST_F(ShellEndToEnd, ResizeWithTheOutputRedirectedIsHarmless) {
     LaunchOptions options;

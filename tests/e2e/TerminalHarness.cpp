@@ -327,7 +327,11 @@ void TerminalHarness::launch(const LaunchOptions& options) {
                         ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
                         STDOUT_FILENO) == STDOUT_FILENO);
         };
-        if (::login_tty(terminal) == 0 && redirect() && ::chdir(directory.c_str()) == 0) {
+        const auto closeStandardError = [&] {
+            return !options.standardErrorClosed || ::close(STDERR_FILENO) == 0;
+        };
+        if (::login_tty(terminal) == 0 && redirect() && ::chdir(directory.c_str()) == 0 &&
+            closeStandardError()) {
             ::execve(argv[0], argv.data(), envp.data());
         }
         static constexpr char kFailed[] = "terminal harness: cannot start the program\r\n";

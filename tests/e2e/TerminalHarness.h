@@ -73,6 +73,8 @@ struct LaunchOptions {
     std::filesystem::path outputFile;
     // Signals the program inherits as ignored, as nohup ignores SIGHUP; all others default.
     std::vector<int> ignoredSignals;
+    // Starts the program with its standard error closed, as `2>&-` does.
+    bool standardErrorClosed = false;
 };
 
 inline constexpr std::chrono::milliseconds kDefaultTimeout{10000};
