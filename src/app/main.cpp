@@ -45,10 +45,10 @@ void tell(std::string_view text) {
 }
 
 // Text memory that runs out anywhere without an error of its own is "Out of string space".
-void showScreens(Console& console) {
+void showScreens(Console& console, const ProgramRequest& request) {
     try {
         TitleScreen(console);
-        MainMenu(console);
+        MainMenu(console, request.recipesFile);
     } catch (const std::bad_alloc&) {
         fatalError(14);
     }
@@ -56,9 +56,9 @@ void showScreens(Console& console) {
 
 // Every end of the screens as an exit status; a failure outside the program's own errors still
 // gives the terminal back before it is told.
-int runSession(Session& session) {
+int runSession(Session& session, const ProgramRequest& request) {
     try {
-        showScreens(session.console());
+        showScreens(session.console(), request);
     } catch (const ProgramEnd& end) {
         return end.exitStatus;
     } catch (const FatalErrorRaised& error) {
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     }
     try {
         Session session(openDisplay(request));
-        const int exitStatus = runSession(session);
+        const int exitStatus = runSession(session, request);
         session.finish();
         return exitStatus;
     } catch (const OutputFailure& failure) {  // the session has given the terminal back by now

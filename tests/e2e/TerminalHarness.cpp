@@ -99,6 +99,7 @@ void appendUtf8(std::string& out, char32_t code) {
 }
 
 void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file.flush()) {
@@ -135,6 +136,8 @@ std::vector<std::string> childEnvironment(const LaunchOptions& options,
         {"LANG", "C.UTF-8"},
         {"HOME", home.string()},
         {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+        // No system data folder, so that installed recipes are never found.
+        {"XDG_DATA_DIRS", (home.parent_path() / "no-system-data").string()},
     };
     // PATH for helper commands; the sanitizer options so that a sanitized program reports the
     // way this test run asks it to.

@@ -60,7 +60,8 @@ struct LaunchOptions {
     TerminalSize size;
     // The terminal cell that cell(1, 1) reads: {2, 2} where the program frames its grid.
     ScreenPosition gridOrigin;
-    // Added to, or replacing, TERM, COLORTERM, LANG, HOME and PATH.
+    // Added to, or replacing, TERM, COLORTERM, LANG, HOME, PATH and XDG_DATA_DIRS (a folder
+    // that does not exist, so that no installed recipes are found).
     std::map<std::string, std::string> environment;
     // Removed from the environment after that, e.g. "COLORTERM" for the sixteen-colour path.
     std::vector<std::string> unsetEnvironment;

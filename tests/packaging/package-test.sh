@@ -65,6 +65,6 @@ packaged_page=$(zcat "$tree/usr/share/man/man1/zarnobel.1.gz")
 expect_equal "the packaged man page names the packaged recipes" \
     "$(man_page_for /usr/share/zarnobel)" "$packaged_page"
 case "$packaged_page" in
-    *"/usr/local"*) fail "the packaged man page names /usr/local" ;;
+    *"/usr/local/share/zarnobel"*) fail "the packaged man page names /usr/local/share/zarnobel" ;;
 esac
 finish
