@@ -23,7 +23,9 @@ function(zarnobel_gzip source output)
                        COMMAND sh -c "gzip -9 -n -c \"$0\" > \"$1\"" "${source}" "${output}"
                        DEPENDS "${source}" VERBATIM)
 endfunction()
-zarnobel_gzip("${PROJECT_SOURCE_DIR}/docs/zarnobel.1" "${ZARNOBEL_STAGED_DIR}/zarnobel.1.gz")
+# The man page names the folder of the installed recipes, under the install prefix.
+configure_file("${PROJECT_SOURCE_DIR}/docs/zarnobel.1.in" "${ZARNOBEL_STAGED_DIR}/zarnobel.1" @ONLY)
+zarnobel_gzip("${ZARNOBEL_STAGED_DIR}/zarnobel.1" "${ZARNOBEL_STAGED_DIR}/zarnobel.1.gz")
 zarnobel_gzip("${ZARNOBEL_PACKAGING_DIR}/changelog" "${ZARNOBEL_STAGED_DIR}/changelog.gz")
 add_custom_target(zarnobel_compressed_docs ALL
                   DEPENDS "${ZARNOBEL_STAGED_DIR}/zarnobel.1.gz"

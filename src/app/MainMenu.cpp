@@ -1,6 +1,8 @@
 #include "app/MainMenu.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/BoxGlyphs.h"
@@ -40,25 +42,34 @@ void drawMainMenu(TextScreen& screen) {
     screen.printLine("Choose One: ");
 }
 
-using Section = void (*)(Console&);
+using RecipesFile = std::optional<std::string>;
+using Section = void (*)(Console&, const RecipesFile&);
 
 // The section each choice runs, in menu order.
 constexpr std::array<Section, 6> sections{
-    [](Console& console) { library::showSubMenu(console, library::SuppliesMenu); },
-    [](Console& console) { library::showSubMenu(console, library::EquipmentMenu); },
-    [](Console& console) { RecipeViewer(console); },
-    [](Console& console) { library::showTopic(console, library::BeerStylesTopic); },
-    [](Console& console) { library::showTopic(console, library::SupplySourcesTopic); },
-    [](Console& console) { ExitScreen(console.screen); },
+    [](Console& console, const RecipesFile&) {
+        library::showSubMenu(console, library::SuppliesMenu);
+    },
+    [](Console& console, const RecipesFile&) {
+        library::showSubMenu(console, library::EquipmentMenu);
+    },
+    [](Console& console, const RecipesFile& recipesFile) { RecipeViewer(console, recipesFile); },
+    [](Console& console, const RecipesFile&) {
+        library::showTopic(console, library::BeerStylesTopic);
+    },
+    [](Console& console, const RecipesFile&) {
+        library::showTopic(console, library::SupplySourcesTopic);
+    },
+    [](Console& console, const RecipesFile&) { ExitScreen(console.screen); },
 };
 
 }  // namespace
 
-void MainMenu(Console& console) {
+void MainMenu(Console& console, const std::optional<std::string>& recipesFile) {
     for (;;) {
         drawMainMenu(console.screen);
         console.player.play(menuTune);
-        sections[choicePrompt(console, exitChoice) - 1](console);
+        sections[choicePrompt(console, exitChoice) - 1](console, recipesFile);
     }
 }
 

@@ -3,29 +3,36 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace zarnobel {
 namespace {
 
-void printHelp(ProgramRequest& request, const ProgramFacts& facts) {
+void printHelp(ProgramRequest& request, const ProgramFacts& facts, std::string_view) {
     request = {.kind = ProgramRequest::Kind::PrintText, .text = programHelp(facts)};
 }
 
-void printVersion(ProgramRequest& request, const ProgramFacts& facts) {
+void printVersion(ProgramRequest& request, const ProgramFacts& facts, std::string_view) {
     request = {.kind = ProgramRequest::Kind::PrintText,
                .text = "zarnobel " + std::string(facts.version) + "\n"};
 }
 
-void showWindow(ProgramRequest& request, const ProgramFacts&) {
+void showWindow(ProgramRequest& request, const ProgramFacts&, std::string_view) {
     request.window = true;
+}
+
+void readRecipesFrom(ProgramRequest& request, const ProgramFacts&, std::string_view file) {
+    request.recipesFile = std::string(file);
 }
 
 // A new option is one more row; the help lists the rows in this order.
 constexpr std::array kOptions = {
-    ProgramOption{"--window", "show the screen in a window of its own, not the terminal",
+    ProgramOption{"--window", "", "show the screen in a window of its own, not the terminal",
                   &showWindow},
-    ProgramOption{"--help", "show this help and exit", &printHelp},
-    ProgramOption{"--version", "show the version and exit", &printVersion},
+    ProgramOption{"--recipes", "FILE", "read the recipes from FILE, not from a recipe.lst below",
+                  &readRecipesFrom},
+    ProgramOption{"--help", "", "show this help and exit", &printHelp},
+    ProgramOption{"--version", "", "show the version and exit", &printVersion},
 };
 
 const ProgramOption* findOption(std::string_view name) {
@@ -62,21 +69,34 @@ std::string quoted(std::string_view argument) {
     return "'" + printable(argument) + "'";
 }
 
-// What one argument does to the request while options are still read.
-ProgramRequest readOption(std::string_view argument, ProgramRequest request,
-                          const ProgramFacts& facts) {
+// What the argument at next does to the request while options are still read; an option that
+// takes a value and has none after "=" takes the argument after it. next moves past what is
+// read.
+ProgramRequest readOption(std::span<const std::string_view> arguments, std::size_t& next,
+                          ProgramRequest request, const ProgramFacts& facts) {
+    const std::string_view argument = arguments[next++];
     if (!argument.starts_with('-') || argument == "-") {
         return refuse("extra operand " + quoted(argument));
     }
-    if (const ProgramOption* option = findOption(argument)) {
-        option->apply(request, facts);
-        return request;
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const ProgramOption* option = findOption(name);
+    if (option == nullptr) {
+        return refuse("unrecognized option " + quoted(argument));
     }
-    const std::string_view name = argument.substr(0, argument.find('='));
-    if (name != argument && findOption(name) != nullptr) {
-        return refuse("option " + quoted(name) + " doesn't allow an argument");
+    if (option->valueName.empty()) {
+        if (equals != std::string_view::npos) {
+            return refuse("option " + quoted(name) + " doesn't allow an argument");
+        }
+        option->apply(request, facts, {});
+    } else if (equals != std::string_view::npos) {
+        option->apply(request, facts, argument.substr(equals + 1));
+    } else if (next < arguments.size()) {
+        option->apply(request, facts, arguments[next++]);
+    } else {
+        return refuse("option " + quoted(name) + " requires an argument");
     }
-    return refuse("unrecognized option " + quoted(argument));
+    return request;
 }
 
 }  // namespace
@@ -88,16 +108,15 @@ std::span<const ProgramOption> programOptions() {
 ProgramRequest parseProgramOptions(std::span<const std::string_view> arguments,
                                    const ProgramFacts& facts) {
     ProgramRequest request;
-    bool optionsEnded = false;
-    for (const std::string_view argument : arguments) {
-        if (optionsEnded) {
-            return refuse("extra operand " + quoted(argument));
+    std::size_t next = 0;
+    while (next < arguments.size()) {
+        if (arguments[next] == "--") {
+            if (next + 1 < arguments.size()) {
+                return refuse("extra operand " + quoted(arguments[next + 1]));
+            }
+            break;
         }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        request = readOption(argument, std::move(request), facts);
+        request = readOption(arguments, next, std::move(request), facts);
         if (request.kind != ProgramRequest::Kind::RunSession) {
             return request;
         }
@@ -117,20 +136,28 @@ std::string programHelp(const ProgramFacts& facts) {
         "\n";
     for (const ProgramOption& option : kOptions) {
         std::string line = "  " + std::string(option.name);
-        line.resize(std::max<std::size_t>(line.size() + 2, 14), ' ');
+        if (!option.valueName.empty()) {
+            line += " " + std::string(option.valueName);
+        }
+        line.resize(std::max<std::size_t>(line.size() + 2, 18), ' ');
         help += line + std::string(option.description) + "\n";
     }
     help +=
         "\n"
-        "The recipes (choice 3) are read from recipe.lst in the working directory.\n"
+        "The recipes (choice 3) are read afresh at every visit from the first of these\n"
+        "that exists, its name in any letter case:\n"
+        "  recipe.lst in the working directory,\n"
+        "  recipe.lst in $XDG_DATA_HOME/zarnobel (by default ~/.local/share/zarnobel),\n"
+        "  zarnobel/recipe.lst in each folder of $XDG_DATA_DIRS\n"
+        "    (by default /usr/local/share:/usr/share).\n"
+        "Keep your own recipes in ~/.local/share/zarnobel/recipe.lst or in the folder\n"
+        "you start zarnobel from.\n"
         "The shipped recipes are in " +
         folder +
-        ";\nto read them, start zarnobel there:\n"
+        ";\nto read them in place of your own, start zarnobel there:\n"
         "  cd " +
         folder +
         " && zarnobel\n"
-        "or copy that recipe.lst into a folder of your own, edit it, and start\n"
-        "zarnobel in that folder.\n"
         "\n"
         "See zarnobel(1) for the keys, the recipe file's format and the exit status.\n";
     return help;

@@ -2,6 +2,7 @@
 // the program to do. Pure: it reads nothing and prints nothing.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,14 +23,17 @@ struct ProgramRequest {
     std::string text;     // for standard output (PrintText) or standard error (RefuseArguments)
     int exitStatus = 0;   // the status to exit with when no session runs
     bool window = false;  // the session shows the screen in a window of its own
+    std::optional<std::string> recipesFile;  // read in place of the recipe.lst looked up
 };
 
-// One long option: its name with the dashes, its line in the help, and what it does to the
+// One long option: its name with the dashes, the name of its value where it takes one (given
+// as --name=VALUE or as the next argument), its line in the help, and what it does to the
 // request. An option that ends the program sets kind to PrintText.
 struct ProgramOption {
     std::string_view name;
+    std::string_view valueName;  // empty for an option without a value
     std::string_view description;
-    void (*apply)(ProgramRequest& request, const ProgramFacts& facts);
+    void (*apply)(ProgramRequest& request, const ProgramFacts& facts, std::string_view value);
 };
 
 // The exit status for a command line the program does not accept, as GNU programs use it.

@@ -53,6 +53,10 @@ bool standardErrorIsOpen() {
     return isOpen(STDERR_FILENO);
 }
 
+bool fillClosedStandardError() {
+    return isOpen(STDERR_FILENO) || openOnNull(STDERR_FILENO);
+}
+
 std::string_view fillClosedStandardStreams() {
     for (const auto& [fd, name] : streams) {
         if (!isOpen(fd) && !openOnNull(fd)) {

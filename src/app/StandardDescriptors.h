@@ -13,6 +13,11 @@ std::string_view closedStandardStream();
 
 bool standardErrorIsOpen();
 
+// The terminal's run writes nothing of its own to standard error, but a library's message may:
+// a closed standard error is opened on /dev/null, so that a file the program opens never takes
+// its number. False when it is closed and could not be opened so.
+bool fillClosedStandardError();
+
 // For a run that neither reads nor writes the standard streams (the window, which a desktop
 // may start with any of them closed): each closed one is opened on /dev/null, so that it keeps
 // its number and a library's message to standard error goes nowhere. Returns the name of a

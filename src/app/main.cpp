@@ -49,10 +49,10 @@ void tell(std::string_view text) {
 }
 
 // Text memory that runs out anywhere without an error of its own is "Out of string space".
-void showScreens(Console& console) {
+void showScreens(Console& console, const ProgramRequest& request) {
     try {
         TitleScreen(console);
-        MainMenu(console);
+        MainMenu(console, request.recipesFile);
     } catch (const std::bad_alloc&) {
         fatalError(14);
     }
@@ -60,9 +60,9 @@ void showScreens(Console& console) {
 
 // Every end of the screens as an exit status; a failure outside the program's own errors still
 // gives the terminal back before it is told.
-int runSession(Session& session) {
+int runSession(Session& session, const ProgramRequest& request) {
     try {
-        showScreens(session.console());
+        showScreens(session.console(), request);
     } catch (const ProgramEnd& end) {
         return end.exitStatus;
     } catch (const FatalErrorRaised& error) {
@@ -98,7 +98,7 @@ int runProgram(const ProgramRequest& request) {
     ThreadTickClock clock;
     speaker = openSpeaker();
     Session session(*display, clock, *speaker);
-    const int exitStatus = runSession(session);
+    const int exitStatus = runSession(session, request);
     session.finish();
     return exitStatus;
 }
@@ -115,7 +115,7 @@ int checkStandardStreams(const ProgramRequest& request) {
         }
         return 0;
     }
-    if (!standardErrorIsOpen()) {
+    if (!fillClosedStandardError()) {
         return EXIT_FAILURE;  // nowhere to say why
     }
     if (const std::string_view closed = closedStandardStream(); !closed.empty()) {

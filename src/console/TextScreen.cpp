@@ -1,7 +1,12 @@
 #include "console/TextScreen.h"
 
+#include <cstdint>
+#include <string>
+
 #include "console/ControlCodes.h"
+#include "console/Cp437.h"
 #include "console/FatalError.h"
+#include "console/Utf8.h"
 
 namespace zarnobel {
 namespace {
@@ -25,6 +30,15 @@ bool atTabStop(int column) {
 bool fitsOnlyAfterLineEnd(std::string_view text, int column) {
     const int room = TextScreen::endOfRow - column;
     return !text.empty() && static_cast<int>(text.size()) > room && column != 1;
+}
+
+// The control codes the screen acts on (bell, tab, line ends, cursor moves and the form feed)
+// go to a stream as they are; every other control code is a glyph on the screen, and goes as
+// that glyph, so that no text reaches a terminal behind the stream as a control sequence.
+bool streamsAsGlyph(unsigned char code) {
+    constexpr std::uint32_t actedOn = 1u << 7 | 1u << 9 | 1u << 10 | 1u << 11 | 1u << 12 |
+                                      1u << 13 | 1u << 28 | 1u << 29 | 1u << 30 | 1u << 31;
+    return code == 127 || (code < 32 && ((actedOn >> code) & 1u) == 0);
 }
 
 }  // namespace
@@ -138,17 +152,23 @@ void TextScreen::printToStream(std::string_view text) {
         stream_->write("\r\n");
         streamColumn_ = 1;
     }
-    std::size_t plainStart = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '\r' || text[at] == '\n') {
-            stream_->write(text.substr(plainStart, at - plainStart));
-            stream_->write("\r\n");
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (const char character : text) {
+        const auto code = static_cast<unsigned char>(character);
+        if (code == '\r' || code == '\n') {
+            bytes += "\r\n";
             streamColumn_ = 1;
-            plainStart = at + 1;
+            continue;
         }
+        if (streamsAsGlyph(code)) {
+            appendUtf8(bytes, cp437ToUnicode(code));
+        } else {
+            bytes += character;
+        }
+        ++streamColumn_;
     }
-    stream_->write(text.substr(plainStart));
-    streamColumn_ += static_cast<int>(text.size() - plainStart);
+    stream_->write(bytes);
 }
 
 void TextScreen::writeCode(unsigned char code) {

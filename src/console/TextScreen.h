@@ -21,7 +21,8 @@ class TextScreen {
     using Grid = std::array<std::array<Cell, columns>, rows>;
 
     TextScreen() = default;
-    // Stream mode: print and printLine send their texts to output instead of the grid.
+    // Stream mode: print and printLine send their texts to output instead of the grid, each
+    // control code that the screen shows as a glyph as that glyph in UTF-8.
     explicit TextScreen(TextOutput& output) : stream_(&output) {}
 
     void clear();

@@ -1,6 +1,7 @@
 #include "recipes/FileNameLookup.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -25,10 +26,13 @@ struct DirectoryCloser {
 
 }  // namespace
 
-std::string findNameIgnoringCase(const std::string& directory, std::string_view name) {
+std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
+                                                 std::string_view name) {
     const std::unique_ptr<DIR, DirectoryCloser> listing(opendir(directory.c_str()));
     if (!listing) {
-        return std::string(name);
+        struct stat entry {};
+        const std::string path = directory + "/" + std::string(name);
+        return ::lstat(path.c_str(), &entry) == 0 ? std::optional<std::string>(name) : std::nullopt;
     }
     std::vector<std::string> matches;
     while (const dirent* entry = readdir(listing.get())) {
@@ -41,9 +45,13 @@ std::string findNameIgnoringCase(const std::string& directory, std::string_view 
         }
     }
     if (matches.empty()) {
-        return std::string(name);
+        return std::nullopt;
     }
     return *std::min_element(matches.begin(), matches.end());
+}
+
+std::string findNameIgnoringCase(const std::string& directory, std::string_view name) {
+    return findEntryIgnoringCase(directory, name).value_or(std::string(name));
 }
 
 }  // namespace zarnobel

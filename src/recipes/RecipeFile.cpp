@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <new>
+#include <string>
 
 #include "console/FatalError.h"
 #include "recipes/FileFailures.h"
@@ -35,7 +36,7 @@ constexpr int outOfStringSpace = 14;
 }
 
 // A device would never end (/dev/zero), read the keys typed at the terminal (/dev/tty), or do
-// something by being opened at all, so it is refused as an access, before it is opened.
+// something by being opened at all, so it is refused as an access, and never opened.
 bool isReadableKind(mode_t mode) {
     return S_ISREG(mode) || S_ISFIFO(mode);
 }
@@ -44,26 +45,58 @@ int refusedNumber(mode_t mode) {
     return openFailureNumber(S_ISDIR(mode) ? EISDIR : EACCES);
 }
 
-// O_NONBLOCK only for the open itself: a FIFO without a writer must not hang it, and a file
-// under another program's lease reports the conflict instead of waiting for it.
-int openForReading(const std::string& name) {
-    struct stat named {};
-    if (::stat(name.c_str(), &named) == 0 && !isReadableKind(named.st_mode)) {
-        fatalError(refusedNumber(named.st_mode));
-    }
+int openRetried(const char* path, int flags) {
     int descriptor = -1;
     do {
-        descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        descriptor = ::open(path, flags);
     } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) {
+    return descriptor;
+}
+
+// O_NONBLOCK only for the open itself: a FIFO without a writer must not hang it, and a file
+// under another program's lease reports the conflict instead of waiting for it.
+constexpr int readingFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// Opens for reading the very file that located refers to, through /proc; where /proc is not
+// there, by its name again, which must still be that file.
+int reopenForReading(int located, const std::string& name, const struct stat& found) {
+    const std::string path = "/proc/self/fd/" + std::to_string(located);
+    int descriptor = openRetried(path.c_str(), readingFlags);
+    if (descriptor >= 0 || errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) {
+        return descriptor;
+    }
+    descriptor = openRetried(name.c_str(), readingFlags);
+    struct stat opened {};
+    if (descriptor >= 0 && (::fstat(descriptor, &opened) != 0 || opened.st_dev != found.st_dev ||
+                            opened.st_ino != found.st_ino)) {
+        ::close(descriptor);
+        errno = EACCES;  // replaced since it was looked at
+        return -1;
+    }
+    return descriptor;
+}
+
+// The name is looked up once, into a descriptor that opens nothing (O_PATH); the kind of file
+// is checked on that descriptor, and only a regular file or a FIFO is then opened for reading,
+// through it. A link swapped to a device meanwhile therefore never gets the device opened (only
+// without /proc is the name looked up a second time).
+int openForReading(const std::string& name) {
+    const int located = openRetried(name.c_str(), O_PATH | O_CLOEXEC);
+    if (located < 0) {
         fatalError(openFailureNumber(errno));
     }
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0) {
-        closeAndFail(descriptor, openFailureNumber(errno));
+    struct stat found {};
+    if (::fstat(located, &found) != 0) {
+        closeAndFail(located, openFailureNumber(errno));
     }
-    if (!isReadableKind(status.st_mode)) {  // replaced since the look before the open
-        closeAndFail(descriptor, refusedNumber(status.st_mode));
+    if (!isReadableKind(found.st_mode)) {
+        closeAndFail(located, refusedNumber(found.st_mode));
+    }
+    const int descriptor = reopenForReading(located, name, found);
+    const int openErrno = errno;
+    ::close(located);
+    if (descriptor < 0) {
+        fatalError(openFailureNumber(openErrno));
     }
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {

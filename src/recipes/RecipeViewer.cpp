@@ -7,13 +7,13 @@
 #include "recipes/FileNameLookup.h"
 #include "recipes/PageBreakPrompt.h"
 #include "recipes/RecipeFile.h"
+#include "recipes/RecipeLookup.h"
 #include "recipes/Throttled.h"
 #include "shell/Prompts.h"
 
 namespace zarnobel {
 namespace {
 
-constexpr std::string_view recipeFileName = "recipe.lst";
 constexpr std::string_view pageBreak = "~";
 // While a long read runs, the cleared screen and the lines so far are shown at least this often.
 constexpr auto progressPeriod = std::chrono::milliseconds(100);
@@ -49,7 +49,7 @@ bool listLines(RecipeFile& file, Console& console) {
 
 // The cleared screen is shown before the file is opened, so that a read that waits never leaves
 // the main menu in view.
-void RecipeViewer(Console& console) {
+void RecipeViewer(Console& console, const std::optional<std::string>& namedFile) {
     TextScreen& screen = console.screen;
     screen.setColors(Color::lightGrey, Color::black, Color::black);
     screen.clear();
@@ -59,7 +59,9 @@ void RecipeViewer(Console& console) {
     RecipeFile file;
     file.setAfterEachChunk(Throttled(console.present, progressPeriod));
     waitEachRead(file, console);
-    file.open(findNameIgnoringCase(".", recipeFileName));
+    file.open(namedFile ? *namedFile
+                        : findRecipeFile(recipeFolders(dataFolderVariablesOfThisProcess()),
+                                         findEntryIgnoringCase));
     bool listedToTheEnd = false;
     try {
         listedToTheEnd = listLines(file, console);

@@ -1,6 +1,9 @@
-// Main-menu choice 3: the recipe list, read afresh from the working directory and paged at its
+// Main-menu choice 3: the recipe list, looked up and read afresh at every visit, and paged at its
 // "~" lines.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "shell/Console.h"
 
@@ -8,6 +11,7 @@ namespace zarnobel {
 
 // One visit: returns at the end of the list (after the any-key prompt) or when the user quits
 // at a page break. A file that cannot be opened or read ends the program through fatalError.
-void RecipeViewer(Console& console);
+// namedFile is read in place of the recipe.lst that the lookup finds.
+void RecipeViewer(Console& console, const std::optional<std::string>& namedFile = std::nullopt);
 
 }  // namespace zarnobel

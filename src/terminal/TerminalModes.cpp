@@ -20,6 +20,7 @@ namespace {
 // State read by the signal handlers, so it lives outside the object.
 struct SavedTerminal {
     int modesFd = -1;  // the terminal whose modes are taken over and put back
+    bool keysFromTerminal = false;
     bool restoreModes = false;
     bool restoreCursor = false;
     termios modes{};
@@ -76,9 +77,22 @@ void makeRaw() {
     ::tcsetattr(saved.modesFd, TCSANOW, &raw);
 }
 
+// With the keys from a pipe nothing reads the terminal: what is typed there is not echoed into
+// the screen, and its signal keys (Ctrl-C, Ctrl-\, Ctrl-Z) stay signals, so that a program that
+// never stops feeding keys can still be stopped from its terminal.
+void makeQuiet() {
+    termios quiet = saved.modes;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON);
+    ::tcsetattr(saved.modesFd, TCSANOW, &quiet);
+}
+
 void takeTerminalOver() {
     if (saved.restoreModes) {
-        makeRaw();
+        if (saved.keysFromTerminal) {
+            makeRaw();
+        } else {
+            makeQuiet();
+        }
     }
     if (saved.restoreCursor) {
         writeAll(hideCursor, sizeof hideCursor - 1);
@@ -123,8 +137,8 @@ void onPipeSignal(int signalNumber, siginfo_t* info, void*) {
     onEndSignal(signalNumber);
 }
 
-// Stopped from outside (the terminal's own suspend key is off): the terminal is given back while
-// the program is stopped and taken over again, screen and all, when it continues.
+// Stopped from outside or by the terminal's suspend key (on only while the keys come from a
+// pipe): the terminal is given back while the program is stopped.
 void onStopSignal(int signalNumber) {
     const int savedErrno = errno;
     const bool held = !saved.givenBack.load();
@@ -146,17 +160,29 @@ void onStopSignal(int signalNumber) {
     errno = savedErrno;
 }
 
+// However the program was stopped (SIGSTOP cannot be caught), the shell has put its own modes
+// back meanwhile: the terminal is taken over again and the whole screen drawn anew.
+void onContinue(int) {
+    const int savedErrno = errno;
+    if (!saved.givenBack.load()) {
+        takeTerminalOver();
+        requestRepaint();
+    }
+    errno = savedErrno;
+}
+
 void onResize(int) {
     const int savedErrno = errno;
     requestRepaint();
     errno = savedErrno;
 }
 
-// The signals from outside that end or stop the program.
+// The signals from outside that end, stop or continue the program.
 sigset_t heldOffSignals() {
     sigset_t set = outsideEndSignalSet();
     sigaddset(&set, SIGPIPE);
     sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
     return set;
 }
 
@@ -230,8 +256,9 @@ class BlockedEndSignals {
 TerminalModes::TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTerminal) {
     BlockedEndSignals blocked;
     // With the keys from a pipe the output terminal is still taken over, so that what is typed
-    // there is neither echoed into the screen nor turned into signals.
+    // there is not echoed into the screen.
     saved.modesFd = inputIsTerminal ? inputFd : (outputIsTerminal ? STDOUT_FILENO : -1);
+    saved.keysFromTerminal = inputIsTerminal;
     saved.restoreModes = saved.modesFd >= 0 && ::tcgetattr(saved.modesFd, &saved.modes) == 0;
     saved.restoreCursor = outputIsTerminal;
     saved.givenBack = false;
@@ -241,6 +268,7 @@ TerminalModes::TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTer
     install(SIGWINCH, onResize);
     installEndHandlers();
     install(SIGTSTP, onStopSignal);
+    install(SIGCONT, onContinue);
     installPipeHandler();
     takeTerminalOver();
 }

@@ -1,8 +1,8 @@
 // Takes the terminal over at start (raw keys, cursor hidden) and gives it back exactly as found
 // at every end, including every signal that ends the program, from outside or a crash, which
-// then ends it as it would have. A stop from outside gives it back until the program continues.
-// SIGWINCH, and the return from a stop, become a readable byte on a pipe, so that a key wait wakes
-// up to repaint.
+// then ends it as it would have. A stop from outside gives it back until the program continues;
+// every continue, however the stop came, takes it over again. SIGWINCH and a continue become a
+// readable byte on a pipe, so that a key wait wakes up to repaint the whole screen.
 #pragma once
 
 #include <string_view>
@@ -11,8 +11,9 @@ namespace zarnobel {
 
 class TerminalModes {
   public:
-    // inputFd is put into raw mode when it is a terminal, else standard output when that is;
-    // outputIsTerminal decides whether the cursor is hidden and shown again.
+    // inputFd is put into raw mode when it is a terminal; else standard output, when that is,
+    // only stops echoing and line editing; outputIsTerminal decides whether the cursor is hidden
+    // and shown again.
     TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTerminal);
     ~TerminalModes() { giveBack(); }
     TerminalModes(const TerminalModes&) = delete;

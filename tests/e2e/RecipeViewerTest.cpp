@@ -1,7 +1,7 @@
 // The recipe section through the real program: paging a fixture recipe.lst in a terminal, quitting
-// at a page break, the empty and the missing file, a directory in its place, terminal sequences
-// in the file shown as glyphs, the shipped recipes, and the byte stream when keys come from a
-// pipe.
+// at a page break, the empty and the missing file, the data folders it is also looked for in, a
+// file named by --recipes, a directory in its place, terminal sequences in the file shown as
+// glyphs, the shipped recipes, and the byte stream when keys come from a pipe.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -197,6 +198,74 @@ TEST_F(RecipesInTerminal, KeysTypedAheadDoNotAnswerTheReport) {
     harness_.send("k");
     EXPECT_EQ(harness_.waitExit(), 53);
 }
+
+// Not in the working directory: the user's data folder, then each system data folder in order;
+// a relative folder in XDG_DATA_DIRS counts for nothing.
+TEST_F(RecipesInTerminal, FoundInTheDataFoldersWhenNotInTheWorkingDirectory) {
+    harness_.writeHomeFile(".local/share/zarnobel/recipe.lst", "from the home\r\n");
+    enterRecipes();
+    ASSERT_TRUE(waitForPage({"from the home"}, true));
+    harness_.send(" ");
+    ASSERT_TRUE(waitForMainMenu());
+
+    TerminalHarness systemRun;
+    const fs::path first = systemRun.homeDirectory() / "first";
+    const fs::path second = systemRun.homeDirectory() / "second";
+    systemRun.writeHomeFile("second/zarnobel/recipe.lst", "from the second\r\n");
+    systemRun.writeFile("zarnobel/recipe.lst", "from a relative folder\r\n");
+    systemRun.writeHomeFile("first/zarnobel/readme", "");
+    LaunchOptions options;
+    options.environment["XDG_DATA_DIRS"] = ".:" + first.string() + ":" + second.string();
+    systemRun.start(options);
+    ASSERT_TRUE(systemRun.waitForText(2, 19, "Zarnobel By: "));
+    systemRun.send("x");
+    ASSERT_TRUE(systemRun.waitForText(16, 35, "Choose One:"));
+    systemRun.send("3");
+    ASSERT_TRUE(systemRun.waitForText(1, 1, "from the second"));
+    systemRun.send(" 6");
+    EXPECT_EQ(systemRun.waitExit(), 0);
+}
+
+// --recipes names the file to read in place of the lookup, afresh at every visit, with the
+// same refusals as recipe.lst.
+TEST_F(RecipesInTerminal, NamedFileIsReadAfreshAtEveryVisit) {
+    harness_.writeFile("recipe.lst", "the working directory's\r\n");
+    harness_.writeFile("mine.txt", "first\r\n");
+    enterRecipes({.arguments = {"--recipes", "mine.txt"}});
+    ASSERT_TRUE(waitForPage({"first"}, true));
+    harness_.writeFile("mine.txt", "second\r\n");
+    harness_.send(" ");
+    ASSERT_TRUE(waitForMainMenu());
+    harness_.send("3");
+    ASSERT_TRUE(waitForPage({"second"}, true));
+}
+
+struct NamedFileCase {
+    const char* name;
+    std::string argument;
+    std::string_view message;
+    int errorNumber;
+};
+
+void PrintTo(const NamedFileCase& namedFile, std::ostream* out) {
+    *out << namedFile.name;
+}
+
+class NamedRecipes : public RecipesInTerminal, public testing::WithParamInterface<NamedFileCase> {};
+
+TEST_P(NamedRecipes, FailsAsRecipeLstWould) {
+    harness_.writeFile("recipe.lst", "not to be read\r\n");
+    harness_.makeDirectory("folder");
+    enterRecipes({.arguments = {"--recipes=" + GetParam().argument}});
+    expectFatalReport(GetParam().message, GetParam().errorNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Given, NamedRecipes,
+    testing::Values(NamedFileCase{"Missing", "missing.lst", "File not found", 53},
+                    NamedFileCase{"Device", "/dev/zero", "Path/File access error", 75},
+                    NamedFileCase{"Directory", "folder", "Path/File access error", 75}),
+    [](const auto& namedFile) { return std::string(namedFile.param.name); });
 
 TEST_F(RecipesInTerminal, DirectoryInPlaceOfTheFileIsAnAccessError) {
     harness_.makeDirectory("recipe.lst");

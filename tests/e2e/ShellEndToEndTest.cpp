@@ -346,6 +346,82 @@ TEST_F(ShellEndToEnd, StopFromOutsideGivesTheTerminalBackAndRedrawsOnContinuing)
     expectGivenBack(0);
 }
 
+// A stop that the program cannot see (SIGSTOP), while which the shell puts its own settings back
+// and writes its line: continuing takes the terminal over again, hides the cursor and draws the
+// whole screen anew over the shell's line.
+TEST_F(ShellEndToEnd, ContinueAfterAnyStopTakesTheTerminalOverAndRedraws) {
+    startAtMainMenu();
+    harness.readFor(std::chrono::milliseconds(1000));  // the menu tune has ended
+    harness.signal(SIGSTOP);
+    harness.restoreTerminalSettings();
+    harness.writeAsShell("\x1b[?25h\x1b[25;1H[1]+  Stopped    zarnobel\x1b[2;1H$ fg");
+    ASSERT_EQ(harness.terminalSettingsChanges(), "");
+    const std::size_t before = harness.bytesReceived();
+    harness.signal(SIGCONT);
+    const auto redrawn = [&] {
+        return harness.output().find("Main Menu", before) != std::string::npos &&
+               harness.textAt(25, 1, 11) == "           " && harness.textAt(2, 1, 4) != "$ fg";
+    };
+    EXPECT_TRUE(harness.waitFor(redrawn, kDefaultTimeout, "the whole screen drawn again"));
+    EXPECT_NE(harness.terminalSettingsChanges(), "") << "taken over again";
+    EXPECT_FALSE(harness.cursorVisible());
+    harness.send("6");  // taken at once, without Enter
+    expectGivenBack(0);
+}
+
+// Keys from a pipe that never ends: the signal keys typed at the terminal still end the program
+// as their signals do, and the stop key stops it (the harness's kernel drops the stop itself,
+// as in an orphaned process group, so the program gives the terminal back and takes it over).
+struct SignalKeyCase {
+    const char* name;
+    std::string_view key;
+    int signalNumber;
+};
+
+TEST_F(ShellEndToEnd, SignalKeysAtTheTerminalWorkWhileKeysComeFromAPipe) {
+    const SignalKeyCase cases[] = {
+        {"Ctrl-C", "\x03", SIGINT},
+        {"Ctrl-Backslash", "\x1c", SIGQUIT},
+    };
+    for (const SignalKeyCase& signalKey : cases) {
+        SCOPED_TRACE(signalKey.name);
+        TerminalHarness run;
+        LaunchOptions options;
+        options.inputFromPipe = true;
+        run.start(options);
+        ASSERT_TRUE(run.waitForText(23, 26, "Press any old key to continue:"));
+        run.send(signalKey.key);
+        EXPECT_EQ(run.waitExit(), 128 + signalKey.signalNumber);
+        EXPECT_EQ(run.endSignal(), signalKey.signalNumber);
+        EXPECT_EQ(run.terminalSettingsChanges(), "");
+        EXPECT_TRUE(run.cursorVisible());
+    }
+    LaunchOptions options;
+    options.inputFromPipe = true;
+    harness.start(options);
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    const std::size_t before = harness.bytesReceived();
+    harness.send("\x1a");  // Ctrl-Z
+    const auto givenBackAndTakenOver = [&] {
+        const std::string after = harness.output().substr(before);
+        const std::size_t shown = after.find("\x1b[?25h");
+        return shown != std::string::npos && after.find("\x1b[?25l", shown) != std::string::npos;
+    };
+    EXPECT_TRUE(harness.waitFor(givenBackAndTakenOver, kDefaultTimeout, "a stop"));
+    harness.closeInput();
+    expectGivenBack(0);
+}
+
+// The terminal's run needs no standard error: started with it closed, it runs as ever.
+TEST_F(ShellEndToEnd, RunsAtTheTerminalWithStandardErrorClosed) {
+    LaunchOptions options;
+    options.standardErrorClosed = true;
+    startAtMainMenu(options);
+    harness.send("6");
+    expectGivenBack(0);
+    EXPECT_EQ(harness.textAt(2, 18, 29), "Thank you for using Zarnobel!");
+}
+
 // Standard output redirected: a resize of the terminal that stays the keyboard is no concern.
 TEST_F(ShellEndToEnd, ResizeWithTheOutputRedirectedIsHarmless) {
     LaunchOptions options;

@@ -1,7 +1,8 @@
 // The program started with its standard streams closed, pointed at a full device or at a reader
 // that goes away, or with too few resources to start: each ends at once with status 1 and one
-// line on standard error that names the cause, and writes nothing it should not. The window's
-// run, which uses none of the streams, opens with them closed and ends at once without a display.
+// line on standard error that names the cause, and writes nothing it should not; a closed
+// standard error alone is no fault, it is put on /dev/null. The window's run, which uses none of
+// the streams, opens with them closed and ends at once without a display.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -124,7 +125,7 @@ struct StreamCase {
     bool fitsTheSanitizers = true;
 };
 
-// Stderr closed: nothing to say it on, so the line is not looked for.
+// Stderr closed: nothing to say anything on, so no line is looked for.
 const std::string notLookedFor = "(standard error closed)";
 
 TEST(StandardStreams, EachFaultEndsAtOnceWithOneLineAndStatusOne) {
@@ -140,7 +141,7 @@ TEST(StandardStreams, EachFaultEndsAtOnceWithOneLineAndStatusOne) {
              ::close(STDOUT_FILENO);
          },
          1, "zarnobel: standard input is closed\n", false},
-        {"StderrClosed", [] { ::close(STDERR_FILENO); }, 1, notLookedFor, false},
+        {"StderrClosed", [] { ::close(STDERR_FILENO); }, 0, notLookedFor, true},
         {"StdoutFull",
          [] {
              const int full = ::open("/dev/full", O_WRONLY);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 #include "StreamRun.h"
 #include "TerminalHarness.h"
@@ -42,6 +44,42 @@ TEST(StreamTranscript, FatalErrorReportGoesToStandardOutputWithoutAKeyWait) {
     EXPECT_EQ(tail.size(),
               std::string("\r\nFile not found in module ZARNOBEL at address 0000:0000\r\n").size());
     EXPECT_EQ(run.output.find("Hit any key"), std::string::npos);
+}
+
+// Control sequences in the recipes, piped on into a terminal, would act on it: every control code
+// that the screen shows as a glyph goes out as that glyph, and no ESC byte at all.
+struct HostileLine {
+    const char* name;
+    std::string_view line;
+    std::string_view written;
+};
+
+TEST(StreamTranscript, ControlCodesInTheRecipesGoOutAsTheirGlyphs) {
+    const HostileLine lines[] = {
+        {"WindowTitle", "\x1b]0;owned\x07", "\u2190]0;owned\x07"},
+        {"EraseScreen", "\x1b[2J", "\u2190[2J"},
+        {"CursorReport", "\x1b[6n", "\u2190[6n"},
+        {"Clipboard", "\x1b]52;c;aGk=\x1b\\", "\u2190]52;c;aGk=\u2190\\"},
+        {"AlternateScreen", "\x1b[?1049h", "\u2190[?1049h"},
+        {"BackspaceOverwrite", "safe\b\b\b\bevil", "safe\u25D8\u25D8\u25D8\u25D8evil"},
+        {"ShiftOutAndIn", "\x0e\x0f", "\u266B\u263C"},
+        {"Delete", "\x7f", "\u2302"},
+        {"TabStaysATab", "a\tb", "a\tb"},
+    };
+    const TerminalHarness scratch;
+    std::string recipes;
+    for (const HostileLine& hostile : lines) {
+        recipes += std::string(hostile.line) + "\r\n";
+    }
+    scratch.writeFile("recipe.lst", recipes);
+    const StreamResult run = runInStreamMode(scratch.workDirectory(), "x3 6");
+    ASSERT_EQ(run.exitStatus, 0);
+    for (const HostileLine& hostile : lines) {
+        EXPECT_NE(run.output.find("\r\n" + std::string(hostile.written) + "\r\n"),
+                  std::string::npos)
+            << hostile.name;
+    }
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

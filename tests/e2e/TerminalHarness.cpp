@@ -99,6 +99,7 @@ void appendUtf8(std::string& out, char32_t code) {
 }
 
 void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file.flush()) {
@@ -135,6 +136,8 @@ std::vector<std::string> childEnvironment(const LaunchOptions& options,
         {"LANG", "C.UTF-8"},
         {"HOME", home.string()},
         {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+        // No system data folder, so that installed recipes are never found.
+        {"XDG_DATA_DIRS", (home.parent_path() / "no-system-data").string()},
     };
     // PATH for helper commands; the sanitizer options so that a sanitized program reports the
     // way this test run asks it to.
@@ -327,7 +330,11 @@ void TerminalHarness::launch(const LaunchOptions& options) {
                         ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
                         STDOUT_FILENO) == STDOUT_FILENO);
         };
-        if (::login_tty(terminal) == 0 && redirect() && ::chdir(directory.c_str()) == 0) {
+        const auto closeStandardError = [&] {
+            return !options.standardErrorClosed || ::close(STDERR_FILENO) == 0;
+        };
+        if (::login_tty(terminal) == 0 && redirect() && ::chdir(directory.c_str()) == 0 &&
+            closeStandardError()) {
             ::execve(argv[0], argv.data(), envp.data());
         }
         static constexpr char kFailed[] = "terminal harness: cannot start the program\r\n";
@@ -404,6 +411,12 @@ void TerminalHarness::resize(TerminalSize newSize) {
 void TerminalHarness::signal(int signalNumber) {
     if (child_ > 0 && !exitStatus_ && ::kill(child_, signalNumber) != 0) {
         throwErrno("kill");
+    }
+}
+
+void TerminalHarness::restoreTerminalSettings() {
+    if (::tcsetattr(slave_, TCSANOW, &settingsAtStart_) != 0) {
+        throwErrno("tcsetattr");
     }
 }
 

@@ -60,7 +60,8 @@ struct LaunchOptions {
     TerminalSize size;
     // The terminal cell that cell(1, 1) reads: {2, 2} where the program frames its grid.
     ScreenPosition gridOrigin;
-    // Added to, or replacing, TERM, COLORTERM, LANG, HOME and PATH.
+    // Added to, or replacing, TERM, COLORTERM, LANG, HOME, PATH and XDG_DATA_DIRS (a folder
+    // that does not exist, so that no installed recipes are found).
     std::map<std::string, std::string> environment;
     // Removed from the environment after that, e.g. "COLORTERM" for the sixteen-colour path.
     std::vector<std::string> unsetEnvironment;
@@ -73,6 +74,8 @@ struct LaunchOptions {
     std::filesystem::path outputFile;
     // Signals the program inherits as ignored, as nohup ignores SIGHUP; all others default.
     std::vector<int> ignoredSignals;
+    // Starts the program with its standard error closed, as `2>&-` does.
+    bool standardErrorClosed = false;
 };
 
 inline constexpr std::chrono::milliseconds kDefaultTimeout{10000};
@@ -103,6 +106,10 @@ class TerminalHarness {
     void resize(TerminalSize newSize);
     void setGridOrigin(ScreenPosition origin) { gridOrigin_ = origin; }
     void signal(int signalNumber);
+    // What a shell does while its job is stopped: puts back the terminal's settings from before
+    // the program started and writes on the terminal (its "Stopped" line) itself.
+    void restoreTerminalSettings();
+    void writeAsShell(std::string_view bytes) { feed(bytes); }
     // Closes the terminal, as a closed terminal window or a dropped line does: the program's
     // terminal hangs up. Nothing more is read from it; waitExit still gives the exit status.
     void hangUp();

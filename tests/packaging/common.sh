@@ -72,6 +72,11 @@ check_desktop_entries() {  # applications folder, the data folder their Path nam
         "$(grep -E '^(Exec|Terminal)=' "$1/zarnobel-terminal.desktop" | tr '\n' ' ' | sed 's/ $//')"
 }
 
+# The man page as the build writes it for the recipes' folder under an install prefix.
+man_page_for() {  # the folder of the installed recipes
+    sed "s|@ZARNOBEL_RECIPES_FOLDER@|$1|g" "$root/docs/zarnobel.1.in"
+}
+
 finish() {
     if [ "$failures" -ne 0 ]; then
         echo "$(basename "$0"): $failures check(s) failed" >&2

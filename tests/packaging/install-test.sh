@@ -22,8 +22,8 @@ expect_contains "installed --help names the shipped recipes" \
     "cd /usr/local/share/zarnobel && zarnobel" "$("$prefix/bin/zarnobel" --help)"
 cmp -s "$root/data/recipe.lst" "$prefix/share/zarnobel/recipe.lst" ||
     fail "the shipped recipes are not the checkout's, byte for byte"
-cmp -s "$root/docs/zarnobel.1" <(zcat "$prefix/share/man/man1/zarnobel.1.gz") ||
-    fail "the installed man page is not docs/zarnobel.1"
+expect_equal "the installed man page names the installed recipes" \
+    "$(man_page_for /usr/local/share/zarnobel)" "$(zcat "$prefix/share/man/man1/zarnobel.1.gz")"
 
 check_desktop_entries "$prefix/share/applications" /usr/local/share/zarnobel
 

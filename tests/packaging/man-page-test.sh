@@ -2,7 +2,7 @@
 # The man page: groff and man render it without a warning, it has every section a reader looks
 # for, it documents every option the program offers, and its exit statuses are the README's.
 source "$(dirname "$0")/common.sh"
-page="$root/docs/zarnobel.1"
+page="$root/build/packaging/zarnobel.1"
 
 expect_equal "groff -man -ww -z warnings" "" "$(groff -man -ww -z "$page" 2>&1)"
 rendered=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 "$page" 2> "$scratch/man.err")

@@ -61,6 +61,10 @@ expect_equal "changelog version" "$version" \
 expect_equal "copyright format" \
     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
     "$(head -n 1 "$tree/usr/share/doc/zarnobel/copyright")"
-cmp -s "$root/docs/zarnobel.1" <(zcat "$tree/usr/share/man/man1/zarnobel.1.gz") ||
-    fail "the packaged man page is not docs/zarnobel.1"
+packaged_page=$(zcat "$tree/usr/share/man/man1/zarnobel.1.gz")
+expect_equal "the packaged man page names the packaged recipes" \
+    "$(man_page_for /usr/share/zarnobel)" "$packaged_page"
+case "$packaged_page" in
+    *"/usr/local/share/zarnobel"*) fail "the packaged man page names /usr/local/share/zarnobel" ;;
+esac
 finish

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ struct ArgumentCase {
     std::string text;  // the whole text, or for the help its first line
     int exitStatus;
     bool window = false;
+    std::optional<std::string> recipesFile;
 };
 
 std::string complaint(std::string_view line) {
@@ -77,6 +79,26 @@ TEST(ProgramOptions, EachArgumentListAsksForOneThing) {
          complaint("unrecognized option '--\\x1b]0;title\\x07'"),
          2},
         {{"back\\slash"}, Kind::RefuseArguments, complaint("extra operand 'back\\x5cslash'"), 2},
+        // A value after "=" or as the next argument, whatever it looks like.
+        {{"--recipes", "mine.lst"}, Kind::RunSession, "", 0, false, "mine.lst"},
+        {{"--recipes=mine.lst"}, Kind::RunSession, "", 0, false, "mine.lst"},
+        {{"--recipes=a=b"}, Kind::RunSession, "", 0, false, "a=b"},
+        {{"--recipes="}, Kind::RunSession, "", 0, false, ""},
+        {{"--recipes", "--help"}, Kind::RunSession, "", 0, false, "--help"},
+        {{"--recipes", "a", "--recipes", "b", "--window"}, Kind::RunSession, "", 0, true, "b"},
+        {{"--recipes"},
+         Kind::RefuseArguments,
+         complaint("option '--recipes' requires an argument"),
+         2},
+        {{"--window", "--recipes"},
+         Kind::RefuseArguments,
+         complaint("option '--recipes' requires an argument"),
+         2},
+        {{"--recipes", "a", "extra"}, Kind::RefuseArguments, complaint("extra operand 'extra'"), 2},
+        {{"--", "--recipes", "a"},
+         Kind::RefuseArguments,
+         complaint("extra operand '--recipes'"),
+         2},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         const ArgumentCase& argumentCase = cases[index];
@@ -86,6 +108,7 @@ TEST(ProgramOptions, EachArgumentListAsksForOneThing) {
         EXPECT_EQ(request.exitStatus, argumentCase.exitStatus);
         if (argumentCase.kind == Kind::RunSession) {
             EXPECT_EQ(request.window, argumentCase.window);
+            EXPECT_EQ(request.recipesFile, argumentCase.recipesFile);
         }
         if (argumentCase.kind == Kind::RefuseArguments) {
             EXPECT_EQ(request.text, argumentCase.text + std::string(kHint));

@@ -43,12 +43,39 @@ Screen screenOf(const TextScreen& screen) {
     return rows;
 }
 
+// An environment variable set for the length of a test.
+class VariableSet {
+  public:
+    VariableSet(const char* name, const std::string& value) : name_(name) {
+        if (const char* found = std::getenv(name)) {
+            previous_ = found;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~VariableSet() {
+        if (previous_) {
+            ::setenv(name_, previous_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    VariableSet(const VariableSet&) = delete;
+    VariableSet& operator=(const VariableSet&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
 class InScratchDirectory : public testing::Test {
   protected:
     InScratchDirectory() : previous_(fs::current_path()) {
         std::string pattern = (fs::temp_directory_path() / "recipe-viewer-XXXXXX").string();
         directory_ = mkdtemp(pattern.data());
         fs::current_path(directory_);
+        // Only the working directory: no data folder holds recipes, installed ones included.
+        userData_.emplace("XDG_DATA_HOME", (directory_ / "no-user-data").string());
+        systemData_.emplace("XDG_DATA_DIRS", (directory_ / "no-system-data").string());
     }
     ~InScratchDirectory() override {
         fs::current_path(previous_);
@@ -85,6 +112,8 @@ class InScratchDirectory : public testing::Test {
   private:
     fs::path previous_;
     fs::path directory_;
+    std::optional<VariableSet> userData_;
+    std::optional<VariableSet> systemData_;
 };
 
 const std::string breakRow = std::string(19, ' ') + "Press any key to continue or 'Q' to quit:";

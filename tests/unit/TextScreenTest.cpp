@@ -413,6 +413,20 @@ TEST(TextScreenStream, TextsGoToTheStreamWithCrLfAndFitRule) {
     EXPECT_EQ(screen.cell(5, 36).code, 32) << "the grid stays untouched in stream mode";
 }
 
+// On a stream, a control code that the screen shows as a glyph goes as that glyph and takes one
+// column, however many bytes its UTF-8 form has; the codes the screen acts on go as they are.
+TEST(TextScreenStream, ControlCodesShownAsGlyphsGoAsTheirGlyphsOneColumnEach) {
+    CollectingOutput output;
+    TextScreen screen(output);
+    screen.print(repeat('a', 70));
+    screen.print("\x1b\x01\x7f");  // columns 71 to 73
+    screen.print(repeat('b', 7));  // fits in columns 74 to 80
+    screen.printLine("\a\t\v\f\x1c\x1d\x1e\x1f");
+    screen.printLine(std::string("\0\b\x0e\x1a", 4));
+    EXPECT_EQ(output.text, repeat('a', 70) + "\u2190\u263A\u2302" + repeat('b', 7) +
+                               "\r\n\a\t\v\f\x1c\x1d\x1e\x1f\r\n \u25D8\u266B\u2192\r\n");
+}
+
 TEST(TextScreenReport, WrapsAfterColumn80AndScrollsAllRowsKeepingColors) {
     TextScreen screen;
     screen.setColors(Color{7}, Color{1});
