@@ -54,7 +54,7 @@ void showScreens(Console& console, const ProgramRequest& request) {
         TitleScreen(console);
         MainMenu(console, request.recipesFile);
     } catch (const std::bad_alloc&) {
-        fatalError(14);
+        fatalError(ErrorNumber::outOfStringSpace);
     }
 }
 

@@ -10,17 +10,17 @@ namespace {
 
 constexpr std::string_view moduleName = "ZARNOBEL";
 
-constexpr std::array<std::pair<int, std::string_view>, 10> messages{{
-    {5, "Illegal function call"},
-    {7, "Out of memory"},
-    {14, "Out of string space"},
-    {53, "File not found"},
-    {57, "Device I/O error"},
-    {70, "Permission denied"},
-    {71, "Disk not ready"},
-    {72, "Disk-media error"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
+constexpr std::array<std::pair<ErrorNumber, std::string_view>, 10> messages{{
+    {ErrorNumber::illegalFunctionCall, "Illegal function call"},
+    {ErrorNumber::outOfMemory, "Out of memory"},
+    {ErrorNumber::outOfStringSpace, "Out of string space"},
+    {ErrorNumber::fileNotFound, "File not found"},
+    {ErrorNumber::deviceIoError, "Device I/O error"},
+    {ErrorNumber::permissionDenied, "Permission denied"},
+    {ErrorNumber::diskNotReady, "Disk not ready"},
+    {ErrorNumber::diskMediaError, "Disk-media error"},
+    {ErrorNumber::pathFileAccessError, "Path/File access error"},
+    {ErrorNumber::pathNotFound, "Path not found"},
 }};
 
 // A fixed 16-bit name for a source file: FNV-1a of its base name, folded.
@@ -36,13 +36,14 @@ std::uint16_t sourceFileNumber(std::string_view path) {
 
 }  // namespace
 
-void fatalError(int errorNumber, const char* file, unsigned line) {
-    throw FatalErrorRaised{errorNumber, sourceFileNumber(file), static_cast<std::uint16_t>(line)};
+void fatalError(ErrorNumber errorNumber, const char* file, unsigned line) {
+    throw FatalErrorRaised{errorNumberValue(errorNumber), sourceFileNumber(file),
+                           static_cast<std::uint16_t>(line)};
 }
 
 std::string_view errorMessage(int errorNumber) {
     for (const auto& [number, message] : messages) {
-        if (number == errorNumber) {
+        if (errorNumberValue(number) == errorNumber) {
             return message;
         }
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/ErrorNumber.h"
+
 namespace zarnobel {
 
 // Thrown by fatalError; main catches it, the session writes the report and waits for the key
@@ -17,7 +19,7 @@ struct FatalErrorRaised {
 };
 
 // The failing call's file and line name the place in the report.
-[[noreturn]] void fatalError(int errorNumber, const char* file = __builtin_FILE(),
+[[noreturn]] void fatalError(ErrorNumber errorNumber, const char* file = __builtin_FILE(),
                              unsigned line = __builtin_LINE());
 
 // "Illegal function call" for 5, "Unprintable error" for a number without a message.

@@ -54,11 +54,11 @@ void TextScreen::clear() {
 void TextScreen::setColors(std::optional<Color> foreground, std::optional<Color> background,
                            std::optional<Color> border) {
     if (!foreground && !background && !border) {
-        fatalError(5);
+        fatalError(ErrorNumber::illegalFunctionCall);
     }
     if (!inRange(foreground, highestForeground) || !inRange(background, highestBackground) ||
         !inRange(border, highestBackground)) {
-        fatalError(5);
+        fatalError(ErrorNumber::illegalFunctionCall);
     }
     foreground_ = foreground ? colorNumber(*foreground) : foreground_;
     background_ = background ? colorNumber(*background) : background_;
@@ -67,7 +67,7 @@ void TextScreen::setColors(std::optional<Color> foreground, std::optional<Color>
 
 void TextScreen::locate(int row, int column) {
     if (row < 1 || row > rows || column < 1 || column > columns) {
-        fatalError(5);
+        fatalError(ErrorNumber::illegalFunctionCall);
     }
     cursorRow_ = row;
     cursorColumn_ = column;
@@ -277,7 +277,7 @@ std::string glyph(int code) {
 
 std::string glyphs(int code, int count) {
     if (code < 0 || code > 255) {
-        fatalError(5);
+        fatalError(ErrorNumber::illegalFunctionCall);
     }
     return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
 }

@@ -6,19 +6,14 @@
 namespace zarnobel {
 namespace {
 
-constexpr int fileNotFound = 53;
-constexpr int deviceIoError = 57;
-constexpr int permissionDenied = 70;  // held by another program: a lock or sharing conflict
-constexpr int diskNotReady = 71;
-constexpr int diskMediaError = 72;
-constexpr int accessError = 75;
-constexpr int pathNotFound = 76;
-constexpr int outOfMemory = 7;
+using enum ErrorNumber;
+// permissionDenied: the file is held by another program, a lock or sharing conflict.
+constexpr ErrorNumber accessError = pathFileAccessError;
 
 struct FailureRow {
     int errnoValue;
-    int onOpen;
-    int onRead;
+    ErrorNumber onOpen;
+    ErrorNumber onRead;
 };
 
 // Every reason not listed is 53 on open and 57 on read. EAGAIN is also EWOULDBLOCK, and EDEADLK
@@ -54,12 +49,12 @@ const FailureRow* findRow(int errnoValue) {
 
 }  // namespace
 
-int openFailureNumber(int errnoValue) {
+ErrorNumber openFailureNumber(int errnoValue) {
     const FailureRow* row = findRow(errnoValue);
     return row != nullptr ? row->onOpen : fileNotFound;
 }
 
-int readFailureNumber(int errnoValue) {
+ErrorNumber readFailureNumber(int errnoValue) {
     const FailureRow* row = findRow(errnoValue);
     return row != nullptr ? row->onRead : deviceIoError;
 }

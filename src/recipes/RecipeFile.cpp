@@ -26,11 +26,7 @@ bool hasOwnRule(unsigned char byte) {
     return byte <= endOfData && ((rules >> byte) & 1u) != 0;
 }
 
-constexpr int illegalFunctionCall = 5;
-constexpr int outOfMemory = 7;  // no room for the file's buffer
-constexpr int outOfStringSpace = 14;
-
-[[noreturn]] void closeAndFail(int descriptor, int errorNumber) {
+[[noreturn]] void closeAndFail(int descriptor, ErrorNumber errorNumber) {
     ::close(descriptor);
     fatalError(errorNumber);
 }
@@ -41,7 +37,7 @@ bool isReadableKind(mode_t mode) {
     return S_ISREG(mode) || S_ISFIFO(mode);
 }
 
-int refusedNumber(mode_t mode) {
+ErrorNumber refusedNumber(mode_t mode) {
     return openFailureNumber(S_ISDIR(mode) ? EISDIR : EACCES);
 }
 
@@ -113,7 +109,7 @@ void RecipeFile::open(const std::string& name) {
     try {
         file_.attach(descriptor);
     } catch (const std::bad_alloc&) {
-        closeAndFail(descriptor, outOfMemory);
+        closeAndFail(descriptor, ErrorNumber::outOfMemory);  // no room for the buffer
     }
     descriptor_ = descriptor;
     count_ = 0;
@@ -225,12 +221,12 @@ void RecipeFile::append(std::string& line, unsigned char byte) {
 
 void RecipeFile::append(std::string& line, std::string_view bytes) {
     if (bytes.size() > longestLine - line.size()) {
-        fatalError(illegalFunctionCall);
+        fatalError(ErrorNumber::illegalFunctionCall);
     }
     try {
         line.append(bytes);
     } catch (const std::bad_alloc&) {
-        fatalError(outOfStringSpace);
+        fatalError(ErrorNumber::outOfStringSpace);
     }
 }
 

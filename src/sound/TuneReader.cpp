@@ -9,7 +9,6 @@ namespace zarnobel {
 namespace {
 
 constexpr int endOfTune = -1;
-constexpr int illegalFunctionCall = 5;
 constexpr int maximumDigits = 5;
 constexpr int highestOctave = 6;
 constexpr int longestNote = 64;
@@ -37,7 +36,7 @@ constexpr std::array<NoteName, 7> noteNames{{
 }};
 
 [[noreturn]] void fail() {
-    fatalError(illegalFunctionCall);
+    fatalError(ErrorNumber::illegalFunctionCall);
 }
 
 bool isBlank(char character) {

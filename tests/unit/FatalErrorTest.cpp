@@ -36,7 +36,7 @@ TEST(FatalError, EachNumberNamesItsFailure) {
 
 FatalErrorRaised raisedAt(int errorNumber, const char* file, unsigned line) {
     try {
-        fatalError(errorNumber, file, line);
+        fatalError(ErrorNumber{errorNumber}, file, line);
     } catch (const FatalErrorRaised& error) {
         return error;
     }
@@ -81,8 +81,10 @@ TEST(FileFailures, LinuxReasonsMapOntoTheErrorNumbers) {
         {"anything else", EROFS, 53, 57},
     };
     for (const FailureCase& failure : cases) {
-        EXPECT_EQ(openFailureNumber(failure.errnoValue), failure.onOpen) << failure.cause;
-        EXPECT_EQ(readFailureNumber(failure.errnoValue), failure.onRead) << failure.cause;
+        EXPECT_EQ(errorNumberValue(openFailureNumber(failure.errnoValue)), failure.onOpen)
+            << failure.cause;
+        EXPECT_EQ(errorNumberValue(readFailureNumber(failure.errnoValue)), failure.onRead)
+            << failure.cause;
     }
 }
 
