@@ -16,7 +16,7 @@ FUZZ_SECONDS ?= 20
 FUZZ_SEED ?= 1
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test unit-tests asan-tests fuzz-tests packaging-tests bench format \
+.PHONY: setup build run test unit-tests all-tests asan-tests fuzz-tests packaging-tests bench format \
         format-check clean install uninstall package
 
 setup:
@@ -41,7 +41,12 @@ build: setup $(BUILD)/build.ninja
 run: build
 	cd data && ../$(BUILD)/zarnobel
 
+# The fast loop: the unit tests only, in seconds.
 unit-tests: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^unit$$'
+
+# Every test of the ordinary build: unit, end to end, window and window end to end.
+all-tests: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 asan-tests: setup
@@ -71,7 +76,7 @@ packaging-tests: build
 	tests/packaging/install-test.sh
 	tests/packaging/package-test.sh
 
-test: unit-tests asan-tests fuzz-tests packaging-tests format-check
+test: all-tests asan-tests fuzz-tests packaging-tests format-check
 
 # The program and its files under PREFIX (default /usr/local); DESTDIR stages them elsewhere.
 install: setup

@@ -3,6 +3,7 @@
 // pages.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -108,6 +109,8 @@ struct Road {
     const Screen* subMenu;
     std::string_view choiceKey;
     const std::vector<Screen>* pages;
+
+    friend void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
 };
 
 const std::vector<Road> roads = {
@@ -117,26 +120,40 @@ const std::vector<Road> roads = {
     {"supply sources", "5", nullptr, "", &supplySourcesPages},
 };
 
-TEST(Library, EachSectionPagesThroughToTheMainMenu) {
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        TerminalHarness harness;
-        ASSERT_NO_FATAL_FAILURE(openMainMenu(harness));
-        harness.send(road.menuKey);
-        if (road.subMenu != nullptr) {
-            ASSERT_TRUE(waitForScreen(harness, *road.subMenu, "the sub-menu"));
-            harness.send(road.choiceKey);
+// Each case's own name for the test list: letters and digits only.
+template <typename Case>
+std::string caseNameOf(const testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char character : info.param.name) {
+        if (std::isalnum(static_cast<unsigned char>(character)) != 0) {
+            name += character;
         }
-        int number = 1;
-        for (const Screen& page : *road.pages) {
-            ASSERT_TRUE(waitForScreen(harness, page, "page " + std::to_string(number++)));
-            harness.send(" ");
-        }
-        ASSERT_TRUE(waitForScreen(harness, mainMenu, "the main menu again"));
-        harness.send("6");
-        EXPECT_EQ(harness.waitExit(), 0);
     }
+    return name;
 }
+
+class Section : public testing::TestWithParam<Road> {};
+
+TEST_P(Section, PagesThroughToTheMainMenu) {
+    const Road& road = GetParam();
+    TerminalHarness harness;
+    ASSERT_NO_FATAL_FAILURE(openMainMenu(harness));
+    harness.send(road.menuKey);
+    if (road.subMenu != nullptr) {
+        ASSERT_TRUE(waitForScreen(harness, *road.subMenu, "the sub-menu"));
+        harness.send(road.choiceKey);
+    }
+    int number = 1;
+    for (const Screen& page : *road.pages) {
+        ASSERT_TRUE(waitForScreen(harness, page, "page " + std::to_string(number++)));
+        harness.send(" ");
+    }
+    ASSERT_TRUE(waitForScreen(harness, mainMenu, "the main menu again"));
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, Section, testing::ValuesIn(roads), caseNameOf<Road>);
 
 // Every cell as the terminal shows it, to compare a screen before and after a key.
 std::string snapshot(const TerminalHarness& harness) {
@@ -164,6 +181,8 @@ struct Rejection {
     std::vector<std::string_view> rejectedKeys;
     std::string_view choiceKey;
     const Screen* firstPage;
+
+    friend void PrintTo(const Rejection& rejection, std::ostream* out) { *out << rejection.name; }
 };
 
 const std::vector<Rejection> rejections = {
@@ -171,25 +190,27 @@ const std::vector<Rejection> rejections = {
     {"equipment", "2", &equipmentMenu, {"6", "9", "0", "x", "\x1b[A"}, "3", &airLocksPages[0]},
 };
 
-TEST(Library, SubMenusIgnoreRejectedKeys) {
-    for (const Rejection& rejection : rejections) {
-        SCOPED_TRACE(rejection.name);
-        TerminalHarness harness;
-        ASSERT_NO_FATAL_FAILURE(openMainMenu(harness));
-        harness.send(rejection.menuKey);
-        ASSERT_TRUE(waitForScreen(harness, *rejection.subMenu, "the sub-menu"));
+class SubMenu : public testing::TestWithParam<Rejection> {};
+
+TEST_P(SubMenu, IgnoresRejectedKeys) {
+    const Rejection& rejection = GetParam();
+    TerminalHarness harness;
+    ASSERT_NO_FATAL_FAILURE(openMainMenu(harness));
+    harness.send(rejection.menuKey);
+    ASSERT_TRUE(waitForScreen(harness, *rejection.subMenu, "the sub-menu"));
+    harness.readFor(settle);
+    const std::string before = snapshot(harness);
+    for (const std::string_view key : rejection.rejectedKeys) {
+        harness.send(key);
         harness.readFor(settle);
-        const std::string before = snapshot(harness);
-        for (const std::string_view key : rejection.rejectedKeys) {
-            harness.send(key);
-            harness.readFor(settle);
-            EXPECT_EQ(snapshot(harness), before) << "after key " << testing::PrintToString(key);
-        }
-        // Had any of them been taken, this key would not open the first page of its topic.
-        harness.send(rejection.choiceKey);
-        EXPECT_TRUE(waitForScreen(harness, *rejection.firstPage, "the chosen topic"));
+        EXPECT_EQ(snapshot(harness), before) << "after key " << testing::PrintToString(key);
     }
+    // Had any of them been taken, this key would not open the first page of its topic.
+    harness.send(rejection.choiceKey);
+    EXPECT_TRUE(waitForScreen(harness, *rejection.firstPage, "the chosen topic"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Library, SubMenu, testing::ValuesIn(rejections), caseNameOf<Rejection>);
 
 // With room for it, the program frames its grid in the border colour.
 LaunchOptions framedTerminal() {
