@@ -65,6 +65,7 @@ fuzz-tests: setup
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
 	  $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -timeout=10 \
 	    -print_final_stats=0 -artifact_prefix=$(FUZZ_BUILD)/$$target- \
+	    $$(ls fuzz/dictionaries/$$target.dict 2>/dev/null | sed 's/^/-dict=/') \
 	    $(FUZZ_BUILD)/corpus/$$target $$(ls -d fuzz/seeds/$$target 2>/dev/null) \
 	    2>$(FUZZ_BUILD)/$$target.log \
 	    || { tail -n 40 $(FUZZ_BUILD)/$$target.log; exit 1; }; \
