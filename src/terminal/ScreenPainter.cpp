@@ -150,8 +150,9 @@ class RowPainter {
     }
 
     // Puts the cursor on the column, with the pen to write the cell: by a cursor motion, or by
-    // writing over the unchanged cells on the way, from where the cursor is or from the row's
-    // start (after a carriage return, a line feed, or the wrap after the last column).
+    // writing over the unchanged cells on the way, from where the cursor is, from the same column
+    // of the row above after a line feed, or from the row's start (after a carriage return, CR
+    // LF, or the wrap after the last column).
     // Only a write may follow the wait at the row above's end, which it turns into column 1.
     void approach(int column, const TerminalCell& cell, bool writes) {
         const CursorState& cursor = work_.cursor;
@@ -190,13 +191,17 @@ class RowPainter {
         if (cursor.known() && cursor.row == row_) {
             offer(1, "\r");
         }
+        if (terminal_.lineFeedKeepsColumn && cursor.known() && cursor.row == row_ - 1 &&
+            !cursor.pendingWrap) {
+            offer(cursor.column, "\n");
+        }
         if (bestStart == 0) {
             work_.out += motion.view();
             work_.cursor = {row_, column, false};
         } else {
             work_.out += bestPrefix;
             if (!bestPrefix.empty()) {
-                work_.cursor = {row_, 1, false};
+                work_.cursor = {row_, bestStart, false};
             }
             for (int through = bestStart; through < column; ++through) {
                 setPen(wantedAt(through), through);

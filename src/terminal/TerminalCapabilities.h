@@ -20,6 +20,9 @@ struct TerminalCapabilities {
     // that cell is erased or put in by an insert instead.
     bool lastCellScrolls = false;
     bool insertCharacter = false;  // ICH, CSI @
+    // A line feed moves straight down, keeping the column: the output's line discipline does not
+    // turn it into CR LF (post-processing off).
+    bool lineFeedKeepsColumn = false;
 
     friend bool operator==(const TerminalCapabilities&, const TerminalCapabilities&) = default;
 };

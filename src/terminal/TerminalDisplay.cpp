@@ -9,18 +9,12 @@
 
 #include "terminal/StreamKeySource.h"
 #include "terminal/TerminalKeySource.h"
-#include "terminal/TerminfoCapabilities.h"
+#include "terminal/TerminalProfile.h"
 
 namespace zarnobel {
 namespace {
 
 constexpr int bellRecheckMs = 10;
-
-ColorDepth terminalColorDepth() {
-    const char* colorTerm = std::getenv("COLORTERM");
-    const std::string_view value = colorTerm ? colorTerm : "";
-    return value == "truecolor" || value == "24bit" ? ColorDepth::trueColor : ColorDepth::ansi16;
-}
 
 std::unique_ptr<KeySource> makeKeySource(bool inputIsTerminal, InputWait& wait) {
     if (inputIsTerminal) {
@@ -40,8 +34,7 @@ TerminalDisplay::TerminalDisplay()
       keys_(makeKeySource(inputIsTerminal_, *this)),
       terminalKeys_(dynamic_cast<TerminalKeySource*>(keys_.get())) {
     if (outputIsTerminal_) {
-        presenter_.emplace(output_, terminalColorDepth(),
-                           readTerminalCapabilities(std::getenv("TERM")));
+        presenter_.emplace(output_, profileOf(readTerminalEnvironment(STDOUT_FILENO)));
         readTerminalSize();
     }
 }

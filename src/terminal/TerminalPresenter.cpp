@@ -22,6 +22,9 @@ TerminalPresenter::TerminalPresenter(TextOutput& terminal, ColorDepth depth,
     shown_.forget(terminalRows_, terminalColumns_);
 }
 
+TerminalPresenter::TerminalPresenter(TextOutput& terminal, const TerminalProfile& profile)
+    : TerminalPresenter(terminal, profile.depth, profile.capabilities) {}
+
 // Everything is drawn again even at an unchanged size: a terminal that shrank and grew back
 // between two looks has cut or scrolled what it showed.
 void TerminalPresenter::resize(int terminalRows, int terminalColumns) {

@@ -10,6 +10,7 @@
 #include "terminal/PenCodes.h"
 #include "terminal/ScreenPainter.h"
 #include "terminal/TerminalCapabilities.h"
+#include "terminal/TerminalProfile.h"
 
 namespace zarnobel {
 
@@ -17,6 +18,7 @@ class TerminalPresenter {
   public:
     TerminalPresenter(TextOutput& terminal, ColorDepth depth,
                       const TerminalCapabilities& capabilities = ecma48Terminal);
+    TerminalPresenter(TextOutput& terminal, const TerminalProfile& profile);
 
     // The terminal's size; a change repaints everything at the next present.
     void resize(int terminalRows, int terminalColumns);

@@ -86,7 +86,11 @@ TEST_P(SessionUnderTerminalType, EveryScreenCellForCell) {
     EXPECT_EQ(harness.waitExit(), 0);
     // The shell prompt takes the last row, which the program never writes.
     EXPECT_EQ(mismatch(harness, screens.back(), TextScreen::rows - 1), "");
-    EXPECT_EQ(unsupportedSequence(harness.output(), readTerminalCapabilities(type.term)), "");
+    TerminalCapabilities capabilities = readTerminalCapabilities(type.term);
+    capabilities.lineFeedKeepsColumn = true;
+    EXPECT_EQ(unsupportedSequence(harness.output(), capabilities), "");
+    EXPECT_EQ(harness.output().find("\r\r\n"), std::string::npos)
+        << "every line feed doubles its carriage return on the way";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -185,6 +185,11 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
         if (byte != 0x1b && byte >= 0x20) {
             lastCharacterAscii = byte < 0x7f;
         }
+        // A line feed not after a carriage return keeps its column only where the output's
+        // post-processing is off.
+        if (byte == '\n' && !terminal.lineFeedKeepsColumn && (at == 0 || bytes[at - 1] != '\r')) {
+            return "a line feed without a carriage return at " + std::to_string(at);
+        }
         if (byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a') {
             continue;
         }

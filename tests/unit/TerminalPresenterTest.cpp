@@ -242,6 +242,20 @@ const PresentCase presentCases[] = {
          }
      },
      ecma48Terminal, ColorDepth::ansi16, 4 + 8 + 17 + 16 * 2},
+    // The same column changed on each row: a line feed and a backspace between them where the
+    // line feed keeps its column, "\e[37m" for the pen on a terminal that does not show bright as
+    // bold.
+    {"ColumnChangesByLineFeed", page,
+     [](TextScreen& s) {
+         page(s);
+         s.setColors(7, 0);
+         for (int row = 4; row <= 20; ++row) {
+             s.locate(row, 10);
+             s.print("Q");
+         }
+     },
+     TerminalCapabilities{.eraseLine = true, .cursorForward = true, .lineFeedKeepsColumn = true},
+     ColorDepth::ansi16, 7 + 8 + 1 + 16 * 3},
     // Only the foreground changes: one SGR parameter.
     {"StyleDeltaSixteenColours", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
      [](TextScreen& s) { rowOfText(s, 3, 15, "Hops"); }, everything, ColorDepth::ansi16, 4 + 5 + 4},
