@@ -92,15 +92,15 @@ bool bright(std::int8_t color) {
 // Some terminals (the Linux console) show a bright foreground as a bold one: 90 to 97, or a
 // bright RGB colour, turn bold on, and 30 to 37 or 39 leave it on. Going from a bright
 // foreground to one these leave as they are turns it off (22) as well.
-bool endsBrightness(std::int8_t from, std::int8_t to, ColorDepth depth) {
-    if (!bright(from)) {
+bool endsBrightness(std::int8_t from, std::int8_t to, PenForm form) {
+    if (!form.brightIsBold || !bright(from)) {
         return false;
     }
-    return depth == ColorDepth::ansi16 ? !bright(to) : to == defaultColor;
+    return form.depth == ColorDepth::ansi16 ? !bright(to) : to == defaultColor;
 }
 
-SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, ColorDepth depth) {
-    const ColorParameters& parameters = parametersFor(depth);
+SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, PenForm form) {
+    const ColorParameters& parameters = parametersFor(form.depth);
     if (!from) {
         return resetTo(to, parameters);
     }
@@ -112,7 +112,7 @@ SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, Co
         delta.add(to.blink ? "5" : "25");
     }
     if (from->foreground != to.foreground) {
-        if (endsBrightness(from->foreground, to.foreground, depth)) {
+        if (endsBrightness(from->foreground, to.foreground, form)) {
             delta.add("22");
         }
         delta.add(parameters.of(to.foreground, false));
@@ -126,8 +126,8 @@ SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, Co
 
 }  // namespace
 
-ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, ColorDepth depth) {
-    const SgrParameters sgr = changeParameters(from, to, depth);
+ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, PenForm form) {
+    const SgrParameters sgr = changeParameters(from, to, form);
     ShortBytes bytes;
     if (sgr.count == 0) {
         return bytes;
@@ -143,8 +143,8 @@ ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, ColorDepth d
     return bytes;
 }
 
-std::size_t penChangeLength(const std::optional<Pen>& from, const Pen& to, ColorDepth depth) {
-    return changeParameters(from, to, depth).length();
+std::size_t penChangeLength(const std::optional<Pen>& from, const Pen& to, PenForm form) {
+    return changeParameters(from, to, form).length();
 }
 
 }  // namespace zarnobel

@@ -119,6 +119,7 @@ class RowPainter {
     }
 
   private:
+    PenForm form() const { return {depth_, terminal_.brightIsBold}; }
     const TerminalCell& wantedAt(int column) const { return wanted_[column - 1]; }
     TerminalCell& shownAt(int column) { return work_.cells[static_cast<std::size_t>(column - 1)]; }
     const TerminalCell& shownAt(int column) const {
@@ -128,12 +129,12 @@ class RowPainter {
 
     int penCost(const std::optional<Pen>& pen, const TerminalCell& cell, int column) const {
         const std::int8_t preferred = preferred_[static_cast<std::size_t>(column)];
-        return static_cast<int>(penChangeLength(pen, penFor(cell, pen, preferred), depth_));
+        return static_cast<int>(penChangeLength(pen, penFor(cell, pen, preferred), form()));
     }
 
     void setPen(const TerminalCell& cell, int column) {
         const Pen pen = penFor(cell, work_.pen, preferred_[static_cast<std::size_t>(column)]);
-        work_.out += penChange(work_.pen, pen, depth_).view();
+        work_.out += penChange(work_.pen, pen, form()).view();
         work_.pen = pen;
     }
 
@@ -143,7 +144,7 @@ class RowPainter {
         for (int column = first; column <= last; ++column) {
             const TerminalCell& cell = wantedAt(column);
             const Pen next = penFor(cell, pen, preferred_[static_cast<std::size_t>(column)]);
-            cost += static_cast<int>(penChangeLength(pen, next, depth_)) + utf8Length(cell.glyph);
+            cost += static_cast<int>(penChangeLength(pen, next, form())) + utf8Length(cell.glyph);
             pen = next;
         }
         return cost;
@@ -341,7 +342,7 @@ class Painter {
         out += cursorMotion(shown.cursor, row, column, terminal_).view();
         shown.cursor = {row, column, false};
         const Pen pen = penFor({U' ', defaultColor, background, false}, shown.pen, noPreference);
-        out += penChange(shown.pen, pen, depth_).view();
+        out += penChange(shown.pen, pen, form()).view();
         shown.pen = pen;
         out += eraseToScreenEnd;
         const TerminalCell erased{U' ', pen.foreground, background, false};
@@ -365,6 +366,8 @@ class Painter {
     std::string out;
 
   private:
+    PenForm form() const { return {depth_, terminal_.brightIsBold}; }
+
     void paintRow(int row) {
         const int columns = wanted_.columns;
         const TerminalCell* wanted = &wanted_.at(row, 1);
@@ -452,7 +455,7 @@ class Painter {
     }
 
     void setPen(const Pen& pen) {
-        out += penChange(shown.pen, pen, depth_).view();
+        out += penChange(shown.pen, pen, form()).view();
         shown.pen = pen;
     }
 

@@ -23,6 +23,9 @@ struct TerminalCapabilities {
     // A line feed moves straight down, keeping the column: the output's line discipline does not
     // turn it into CR LF (post-processing off).
     bool lineFeedKeepsColumn = false;
+    // Shows a bright foreground as a bold one (the Linux console): a dark foreground after a
+    // bright one must turn bold off as well.
+    bool brightIsBold = false;
 
     friend bool operator==(const TerminalCapabilities&, const TerminalCapabilities&) = default;
 };

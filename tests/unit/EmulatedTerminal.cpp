@@ -244,7 +244,7 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
         }
         if (final == 'm') {
             pen.apply(parameters);
-            if (pen.bold && pen.darkForeground) {
+            if (terminal.brightIsBold && pen.bold && pen.darkForeground) {
                 return "ESC" + sequence.substr(1) + " leaves a dark foreground bold at " +
                        std::to_string(at);
             }

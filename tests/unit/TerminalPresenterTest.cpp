@@ -51,6 +51,7 @@ constexpr TerminalCapabilities noBackgroundErase{
     .deferredWrap = true,
     .insertCharacter = true,
 };
+// The Linux console's, which shows bright foregrounds as bold.
 constexpr TerminalCapabilities eraseWithoutRepeat{
     .eraseLine = true,
     .eraseDisplay = true,
@@ -61,6 +62,7 @@ constexpr TerminalCapabilities eraseWithoutRepeat{
     .cursorForward = true,
     .deferredWrap = true,
     .insertCharacter = true,
+    .brightIsBold = true,
 };
 
 // An entry with am but not xenl (ansi): a write in the bottom-right cell would scroll.
@@ -231,7 +233,7 @@ const PresentCase presentCases[] = {
      [](TextScreen& s) { rowOfText(s, 5, 7, "aXcYef"); }, ecma48Terminal, ColorDepth::trueColor,
      6 + 3},
     // A column of changes at the row starts: CR LF between them, one CUP to begin with; the pen
-    // goes from the prompt's white to grey, "\e[22;37m".
+    // goes from the prompt's white to grey, "\e[37m".
     {"RowStartsByCarriageReturnLineFeed", page,
      [](TextScreen& s) {
          page(s);
@@ -241,7 +243,7 @@ const PresentCase presentCases[] = {
              s.print("Q");
          }
      },
-     ecma48Terminal, ColorDepth::ansi16, 4 + 8 + 17 + 16 * 2},
+     ecma48Terminal, ColorDepth::ansi16, 4 + 5 + 17 + 16 * 2},
     // The same column changed on each row: a line feed and a backspace between them where the
     // line feed keeps its column, "\e[37m" for the pen on a terminal that does not show bright as
     // bold.
@@ -267,6 +269,9 @@ const PresentCase presentCases[] = {
     {"BrightToDarkForegroundEndsBold", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
      [](TextScreen& s) { rowOfText(s, 3, 6, "Hops"); }, eraseWithoutRepeat, ColorDepth::ansi16,
      4 + 8 + 4},
+    // Elsewhere only the colour: "\e[33m".
+    {"BrightToDarkForegroundAlone", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
+     [](TextScreen& s) { rowOfText(s, 3, 6, "Hops"); }, everything, ColorDepth::ansi16, 4 + 5 + 4},
     {"BlinkOnAndOffAgain", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
      [](TextScreen& s) {
          rowOfText(s, 3, 14 + 16, "Ho");
