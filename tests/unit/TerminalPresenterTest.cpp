@@ -269,9 +269,9 @@ const PresentCase presentCases[] = {
     {"BrightToDarkForegroundEndsBold", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
      [](TextScreen& s) { rowOfText(s, 3, 6, "Hops"); }, eraseWithoutRepeat, ColorDepth::ansi16,
      4 + 8 + 4},
-    // Elsewhere only the colour: "\e[33m".
+    // Elsewhere only the colour: CR, "\e[33m", the text.
     {"BrightToDarkForegroundAlone", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
-     [](TextScreen& s) { rowOfText(s, 3, 6, "Hops"); }, everything, ColorDepth::ansi16, 4 + 5 + 4},
+     [](TextScreen& s) { rowOfText(s, 3, 6, "Hops"); }, everything, ColorDepth::ansi16, 1 + 5 + 4},
     {"BlinkOnAndOffAgain", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
      [](TextScreen& s) {
          rowOfText(s, 3, 14 + 16, "Ho");
