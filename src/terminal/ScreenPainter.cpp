@@ -272,8 +272,9 @@ class RowPainter {
         const int repeatCost =
             glyphLength + sequenceLength(repeated) + (plainTail ? glyphLength : 0);
         // The terminfo string gives REP one byte to repeat, and a terminal may repeat no more
-        // (tmux repeats no UTF-8 character): only ASCII glyphs are repeated.
-        const bool repeat = terminal_.repeatCharacter && cell.glyph < 0x80 && repeated >= 1 &&
+        // (tmux repeats no UTF-8 character): there only ASCII glyphs are repeated.
+        const bool repeat = terminal_.repeatCharacter &&
+                            (cell.glyph < 0x80 || terminal_.repeatAnyGlyph) && repeated >= 1 &&
                             repeatCost < plainCost;
         const int writtenCost = repeat ? repeatCost : plainCost;
         // ECH takes at least three bytes and leaves the cursor behind: never shorter than three

@@ -9,6 +9,9 @@ struct TerminalCapabilities {
     bool eraseDisplay = false;     // ED, CSI J
     bool eraseCharacters = false;  // ECH, CSI n X
     bool repeatCharacter = false;  // REP, CSI n b, after the character itself
+    // REP repeats any character, not only one of a single byte: tmux and GNU screen repeat no
+    // UTF-8 character.
+    bool repeatAnyGlyph = false;
     bool backgroundErase = false;  // erases fill with the current background (bce)
     bool columnAddress = false;    // CHA, CSI n G
     bool rowAddress = false;       // VPA, CSI n d

@@ -56,6 +56,8 @@ TerminalProfile profileOf(const TerminalEnvironment& environment, const unibi_te
         profile.capabilities = capabilitiesOfEntry(entry);
     }
     profile.capabilities.lineFeedKeepsColumn = environment.lineFeedKeepsColumn;
+    profile.capabilities.repeatAnyGlyph =
+        profile.capabilities.repeatCharacter && !environment.insideMultiplexer;
     return profile;
 }
 

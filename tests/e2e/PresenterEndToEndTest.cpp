@@ -59,6 +59,8 @@ struct TerminalType {
     const char* name;
     const char* term;
     bool trueColor;
+    // The variable a terminal multiplexer around the program sets (TMUX, STY), or none.
+    const char* multiplexer = nullptr;
 };
 
 class SessionUnderTerminalType : public testing::TestWithParam<TerminalType> {};
@@ -73,8 +75,13 @@ TEST_P(SessionUnderTerminalType, EveryScreenCellForCell) {
     harness.writeFile("recipe.lst", std::string(std::istreambuf_iterator<char>(shipped), {}));
     LaunchOptions options;
     options.environment["TERM"] = type.term;
+    options.unsetEnvironment = {"TMUX", "STY"};
     if (!type.trueColor) {
-        options.unsetEnvironment = {"COLORTERM"};
+        options.unsetEnvironment.push_back("COLORTERM");
+    }
+    if (type.multiplexer != nullptr) {
+        std::erase(options.unsetEnvironment, type.multiplexer);
+        options.environment[type.multiplexer] = "/tmp/multiplexer,1,0";
     }
     harness.start(options);
     for (std::size_t step = 0; step + 1 < screens.size(); ++step) {
@@ -86,8 +93,11 @@ TEST_P(SessionUnderTerminalType, EveryScreenCellForCell) {
     EXPECT_EQ(harness.waitExit(), 0);
     // The shell prompt takes the last row, which the program never writes.
     EXPECT_EQ(mismatch(harness, screens.back(), TextScreen::rows - 1), "");
+    // Raw mode turns the output's post-processing off; inside tmux or screen REP takes only a
+    // single byte.
     TerminalCapabilities capabilities = readTerminalCapabilities(type.term);
     capabilities.lineFeedKeepsColumn = true;
+    capabilities.repeatAnyGlyph = type.multiplexer == nullptr;
     EXPECT_EQ(unsupportedSequence(harness.output(), capabilities), "");
     EXPECT_EQ(harness.output().find("\r\r\n"), std::string::npos)
         << "every line feed doubles its carriage return on the way";
@@ -98,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TerminalType{"xterm256TrueColor", "xterm-256color", true},
                     TerminalType{"xterm256", "xterm-256color", false},
                     TerminalType{"screen", "screen", false}, TerminalType{"linux", "linux", false},
+                    TerminalType{"xterm256InsideTmux", "xterm-256color", false, "TMUX"},
+                    TerminalType{"xterm256InsideScreen", "xterm-256color", true, "STY"},
                     TerminalType{"unknown", "zarnobel-unknown-terminal", true}),
     [](const auto& type) { return std::string(type.param.name); });
 

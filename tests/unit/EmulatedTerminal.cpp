@@ -231,7 +231,7 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
         if (!allowed) {
             return "ESC" + sequence.substr(1) + " at " + std::to_string(at);
         }
-        if (final == 'b' && !lastCharacterAscii) {
+        if (final == 'b' && !lastCharacterAscii && !terminal.repeatAnyGlyph) {
             return "ESC" + sequence.substr(1) + " after a character that is not ASCII at " +
                    std::to_string(at);
         }

@@ -65,6 +65,22 @@ constexpr TerminalCapabilities eraseWithoutRepeat{
     .brightIsBold = true,
 };
 
+// xterm's outside a terminal multiplexer, its output's post-processing off.
+constexpr TerminalCapabilities repeatAnyGlyph{
+    .eraseLine = true,
+    .eraseDisplay = true,
+    .eraseCharacters = true,
+    .repeatCharacter = true,
+    .repeatAnyGlyph = true,
+    .backgroundErase = true,
+    .columnAddress = true,
+    .rowAddress = true,
+    .cursorForward = true,
+    .deferredWrap = true,
+    .insertCharacter = true,
+    .lineFeedKeepsColumn = true,
+};
+
 // An entry with am but not xenl (ansi): a write in the bottom-right cell would scroll.
 constexpr TerminalCapabilities lastCellScrolls{
     .eraseLine = true,
@@ -84,7 +100,7 @@ struct NamedCapabilities {
 };
 constexpr NamedCapabilities capabilitySets[] = {
     {"xterm", everything},       {"screen", noBackgroundErase}, {"linux", eraseWithoutRepeat},
-    {"unknown", ecma48Terminal}, {"ansi", lastCellScrolls},
+    {"unknown", ecma48Terminal}, {"ansi", lastCellScrolls},     {"xtermRaw", repeatAnyGlyph},
 };
 
 TEST(TerminfoCapabilities, ReadFromTheEntryOrTheEcma48Floor) {
@@ -313,9 +329,12 @@ const PresentCase presentCases[] = {
     {"RuleRepeated", nothing, asciiRule, everything, ColorDepth::ansi16, 6 + 8 + 1 + 5 + 1},
     {"RuleWrittenOutWithoutRep", nothing, asciiRule, eraseWithoutRepeat, ColorDepth::ansi16,
      6 + 8 + 78},
-    // A double rule is not ASCII: REP carries one byte, so every cell is written.
+    // A double rule is not ASCII: where REP carries one byte (inside tmux or screen), every cell is
+    // written; elsewhere it is repeated like any other.
     {"DoubleRuleWrittenOutDespiteRep", nothing, doubleRule, everything, ColorDepth::ansi16,
      6 + 8 + 78 * 3},
+    {"DoubleRuleRepeatedWhereRepTakesAnyGlyph", nothing, doubleRule, repeatAnyGlyph,
+     ColorDepth::ansi16, 6 + 8 + 3 + 5 + 3},
     // Where a write in the bottom-right cell would scroll: a glyph there goes in one column to
     // the left and is pushed over by an insert; a blank there is erased where it may be.
     {"LastCellGlyphInsertedWhereAWriteWouldScroll", page,
