@@ -84,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input input(data, size);
     const TerminalCapabilities capabilities =
         capabilitiesFrom(input.next(256) | input.next(4) << 8);
-    const ColorDepth depth = input.next(2) == 0 ? ColorDepth::ansi16 : ColorDepth::trueColor;
+    constexpr ColorDepth depths[] = {ColorDepth::ansi16, ColorDepth::palette256,
+                                     ColorDepth::trueColor};
+    const ColorDepth depth = depths[input.next(3)];
     const Window window = windows[input.next(4)];
     CollectingOutput output;
     TerminalPresenter presenter(output, depth, capabilities);

@@ -9,7 +9,8 @@
 
 namespace zarnobel {
 
-enum class ColorDepth { ansi16, trueColor };
+// The user's sixteen ANSI colours, the fixed 256-colour palette's cube and grey ramp, or 24-bit.
+enum class ColorDepth { ansi16, palette256, trueColor };
 
 struct Pen {
     std::int8_t foreground;  // 0 to 15, or defaultColor

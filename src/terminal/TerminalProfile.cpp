@@ -33,6 +33,17 @@ bool lineFeedKeepsColumn(int outputFd) {
     return (modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0;
 }
 
+// RGB (ncurses' direct colour) or Tc (tmux's): the terminal takes 24-bit colours.
+bool hasDirectColor(const unibi_term* entry) {
+    for (std::size_t index = 0; index < unibi_count_ext_bool(entry); ++index) {
+        const std::string_view name = unibi_get_ext_bool_name(entry, index);
+        if ((name == "RGB" || name == "Tc") && unibi_get_ext_bool(entry, index) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 TerminalEnvironment readTerminalEnvironment(int outputFd) {
@@ -44,9 +55,18 @@ TerminalEnvironment readTerminalEnvironment(int outputFd) {
     };
 }
 
-ColorDepth colorDepthOf(const unibi_term* /*entry*/, std::string_view colorTerm) {
-    return colorTerm == "truecolor" || colorTerm == "24bit" ? ColorDepth::trueColor
-                                                            : ColorDepth::ansi16;
+ColorDepth colorDepthOf(const unibi_term* entry, std::string_view colorTerm) {
+    if (colorTerm == "truecolor" || colorTerm == "24bit") {
+        return ColorDepth::trueColor;
+    }
+    if (entry == nullptr) {
+        return ColorDepth::ansi16;
+    }
+    if (hasDirectColor(entry)) {
+        return ColorDepth::trueColor;
+    }
+    return unibi_get_num(entry, unibi_max_colors) >= 256 ? ColorDepth::palette256
+                                                         : ColorDepth::ansi16;
 }
 
 TerminalProfile profileOf(const TerminalEnvironment& environment, const unibi_term* entry) {

@@ -13,6 +13,7 @@
 #include "console/TextScreen.h"
 #include "terminal/SmallTerminalNotice.h"
 #include "terminal/TerminalPresenter.h"
+#include "terminal/TerminalProfile.h"
 #include "terminal/TerminfoCapabilities.h"
 
 extern "C" {
@@ -150,6 +151,74 @@ TEST(TerminfoCapabilities, OnlyTheFormThePresenterWritesCounts) {
     EXPECT_FALSE(capabilitiesOfEntry(e).lastCellScrolls) << "no automatic margin";
     EXPECT_FALSE(capabilitiesOfEntry(e).deferredWrap);
 }
+
+// The colour depth from the terminal type's entry and COLORTERM, seen in the colours a terminal
+// emulator holds for every foreground on every background.
+struct DepthCase {
+    const char* name;
+    const char* terminalType;  // an installed entry, or nullptr for one made of the two below
+    int colors;
+    const char* flag;  // an extended boolean of the made entry, set to flagValue
+    bool flagValue;
+    const char* colorTerm;
+    ColorForm form;
+};
+
+const DepthCase depthCases[] = {
+    {"Xterm256", "xterm-256color", 0, nullptr, false, "", ColorForm::palette256},
+    {"Xterm256TrueColor", "xterm-256color", 0, nullptr, false, "truecolor", ColorForm::rgb},
+    {"Xterm256RxvtXpm", "xterm-256color", 0, nullptr, false, "rxvt-xpm", ColorForm::palette256},
+    {"XtermEightColours", "xterm", 0, nullptr, false, "", ColorForm::ansi16},
+    {"Xterm24bit", "xterm", 0, nullptr, false, "24bit", ColorForm::rgb},
+    {"LinuxConsole", "linux", 0, nullptr, false, "", ColorForm::ansi16},
+    {"NoEntry", "zarnobel-unknown-terminal", 0, nullptr, false, "", ColorForm::ansi16},
+    {"NoEntryTrueColor", "zarnobel-unknown-terminal", 0, nullptr, false, "truecolor",
+     ColorForm::rgb},
+    {"DirectColourFlag", nullptr, 8, "RGB", true, "", ColorForm::rgb},
+    {"TmuxTrueColourFlag", nullptr, 256, "Tc", true, "", ColorForm::rgb},
+    {"FlagSetOff", nullptr, 256, "RGB", false, "", ColorForm::palette256},
+    {"SixteenColours", nullptr, 16, nullptr, false, "", ColorForm::ansi16},
+};
+
+class ColorDepthTable : public testing::TestWithParam<DepthCase> {};
+
+TEST_P(ColorDepthTable, PenTakesTheDepthOfTheEntryAndColorTerm) {
+    const DepthCase& test = GetParam();
+    std::unique_ptr<unibi_term, EntryDeleter> entry(
+        test.terminalType != nullptr ? unibi_from_term(test.terminalType) : unibi_dummy());
+    if (test.terminalType == nullptr) {
+        unibi_set_num(entry.get(), unibi_max_colors, test.colors);
+        if (test.flag != nullptr) {
+            unibi_add_ext_bool(entry.get(), test.flag, test.flagValue ? 1 : 0);
+        }
+    }
+    const TerminalProfile profile = profileOf({.colorTerm = test.colorTerm}, entry.get());
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profile);
+    TextScreen screen;
+    for (int foreground = 0; foreground < 16; ++foreground) {
+        for (int background = 0; background < 8; ++background) {
+            screen.setColors(foreground, background);
+            screen.locate(1 + foreground, 1 + background);
+            screen.print("x");
+        }
+    }
+    presenter.present(screen);
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    terminal.feed(output.text);
+    EXPECT_EQ(terminal.gridMismatch(screen), "");
+    for (int foreground = 0; foreground < 16; ++foreground) {
+        for (int background = 0; background < 8; ++background) {
+            const auto forms = terminal.colorForms(1 + foreground, 1 + background);
+            ASSERT_EQ(forms.first, test.form) << foreground << " on " << background;
+            ASSERT_EQ(forms.second, test.form) << foreground << " on " << background;
+        }
+    }
+    EXPECT_EQ(unsupportedSequence(output.text, profile.capabilities), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, ColorDepthTable, testing::ValuesIn(depthCases),
+                         caseName<DepthCase>);
 
 using Draw = std::function<void(TextScreen&)>;
 
@@ -437,7 +506,8 @@ TEST_P(RandomScreens, EveryPresentShowsTheGridExactly) {
     };
     for (const Window window :
          {Window{25, 80, 1, 1}, Window{28, 85, 2, 3}, Window{31, 100, 4, 11}}) {
-        for (const ColorDepth depth : {ColorDepth::ansi16, ColorDepth::trueColor}) {
+        for (const ColorDepth depth :
+             {ColorDepth::ansi16, ColorDepth::palette256, ColorDepth::trueColor}) {
             CollectingOutput output;
             TerminalPresenter presenter(output, depth, capabilities);
             presenter.resize(window.rows, window.columns);
