@@ -521,7 +521,8 @@ void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
     const int firstColumn = static_cast<int>(first) % wanted.columns + 1;
     // Painted as it is, or after an erase from the first cell that changes to the end of the
     // screen, in the most common background of the blanks there or in the default one. The way
-    // likely to be shortest goes first, so that the others give up early.
+    // likely to be shortest goes first, so that the others give up early. Painting as it is wins
+    // a tie: a terminal that shows a change as it comes shows no erased screen then.
     struct Way {
         bool erase;
         std::int8_t background;
@@ -548,7 +549,8 @@ void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
         if (ways[index].erase) {
             painter.eraseBelow(firstRow, firstColumn, ways[index].background);
         }
-        if (painter.paintRows(firstRow, found ? bestOut.size() : std::string::npos)) {
+        const std::size_t tie = ways[index].erase ? 0 : 1;
+        if (painter.paintRows(firstRow, found ? bestOut.size() + tie : std::string::npos)) {
             bestOut = std::move(painter.out);
             bestShown = std::move(painter.shown);
             found = true;

@@ -1,5 +1,7 @@
 #include "terminal/TerminalPresenter.h"
 
+#include <string_view>
+
 #include "console/Cp437.h"
 #include "terminal/SmallTerminalNotice.h"
 
@@ -7,6 +9,8 @@ namespace zarnobel {
 namespace {
 
 constexpr TerminalCell outsideCell{U' ', defaultColor, defaultColor, false};
+constexpr std::string_view beginSynchronizedUpdate = "\x1b[?2026h";
+constexpr std::string_view endSynchronizedUpdate = "\x1b[?2026l";
 
 TerminalCell terminalCell(const Cell& cell) {
     const bool blank = (cell.code == 0 || cell.code == 32 || cell.code == 255) && !cell.blink;
@@ -60,9 +64,12 @@ void TerminalPresenter::present(const TextScreen& screen) {
     } else {
         drawScreen(screen);
     }
-    buffer_.clear();
+    // The terminal shows the whole change at once where it knows synchronized output, so that
+    // no half-drawn screen is ever seen; others ignore the mode.
+    buffer_ = beginSynchronizedUpdate;
     paintTerminal(shown_, wanted_, capabilities_, depth_, buffer_);
-    if (!buffer_.empty()) {
+    if (buffer_.size() > beginSynchronizedUpdate.size()) {
+        buffer_ += endSynchronizedUpdate;
         terminal_.write(buffer_);
     }
 }

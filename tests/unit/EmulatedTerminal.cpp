@@ -256,9 +256,15 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
         if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
             return "an escape that starts no CSI at " + std::to_string(at);
         }
-        // The cursor is hidden and shown again with DEC private modes.
+        // The cursor is hidden and shown again with DEC private modes, and a present is framed
+        // by synchronized output.
         if (bytes.substr(at + 2).starts_with("?25l") || bytes.substr(at + 2).starts_with("?25h")) {
             at += 5;
+            continue;
+        }
+        if (bytes.substr(at + 2).starts_with("?2026h") ||
+            bytes.substr(at + 2).starts_with("?2026l")) {
+            at += 7;
             continue;
         }
         std::vector<int> parameters{0};

@@ -432,6 +432,11 @@ const PresentCase presentCases[] = {
     {"PageToMenuOnScreen", page, menu, noBackgroundErase, ColorDepth::ansi16, 1260},
 };
 
+// What frames every present that writes anything.
+constexpr std::string_view beginUpdate = "\x1b[?2026h";
+constexpr std::string_view endUpdate = "\x1b[?2026l";
+const std::string synchronizedUpdate = std::string(beginUpdate) + std::string(endUpdate);
+
 class PresentTable : public testing::TestWithParam<PresentCase> {};
 
 TEST_P(PresentTable, EmulatorShowsTheNewGridAndTheBytesStayWithinTheirBound) {
@@ -451,7 +456,8 @@ TEST_P(PresentTable, EmulatorShowsTheNewGridAndTheBytesStayWithinTheirBound) {
     const std::string change = output.take();
     const std::string changeScroll = terminal.feedWatchingLastCell(change);
     EXPECT_EQ(terminal.gridMismatch(after), "");
-    EXPECT_LE(change.size(), test.maxBytes) << testing::PrintToString(change);
+    EXPECT_LE(change.size(), test.maxBytes == 0 ? 0 : test.maxBytes + synchronizedUpdate.size())
+        << testing::PrintToString(change);
     if (test.capabilities.lastCellScrolls) {
         EXPECT_EQ(firstScroll + changeScroll, "");
     }
@@ -567,6 +573,36 @@ TEST_F(PresenterFixture, UnchangedScreenWritesNothing) {
     EXPECT_EQ(terminal.take(), "");
 }
 
+// Each present that writes is one synchronized update, so that a terminal shows no half-drawn
+// screen; one that changes nothing writes nothing at all.
+TEST_F(PresenterFixture, EveryPresentIsOneSynchronizedUpdate) {
+    TerminalPresenter presenter(terminal, ColorDepth::ansi16, everything);
+    for (const Draw& draw : {page, menu, blueClear, doubleRule}) {
+        draw(screen);
+        presenter.present(screen);
+        const std::string bytes = terminal.take();
+        ASSERT_TRUE(bytes.starts_with(beginUpdate)) << testing::PrintToString(bytes);
+        ASSERT_TRUE(bytes.ends_with(endUpdate)) << testing::PrintToString(bytes);
+        EXPECT_EQ(bytes.find(beginUpdate, 1), std::string::npos);
+        presenter.present(screen);
+        EXPECT_EQ(terminal.take(), "");
+    }
+}
+
+// Where overwriting the rows costs what erasing to the end of the screen does, the rows are
+// overwritten: a terminal that shows bytes as they come never shows an erased screen.
+TEST_F(PresenterFixture, ATieGoesToOverwritingRows) {
+    TerminalPresenter presenter(terminal, ColorDepth::ansi16, everything);
+    rowOfText(screen, 25, 7, std::string(79, 'a'));
+    presenter.present(screen);
+    terminal.take();
+    rowOfText(screen, 25, 7, std::string(79, ' '));
+    presenter.present(screen);
+    const std::string change = terminal.take();
+    EXPECT_NE(change.find("\x1b[K"), std::string::npos) << testing::PrintToString(change);
+    EXPECT_EQ(change.find("\x1b[J"), std::string::npos) << testing::PrintToString(change);
+}
+
 TEST_F(PresenterFixture, ColoursGoOutInTheirOrderAndDepth) {
     TerminalPresenter presenter(terminal, ColorDepth::trueColor);
     presenter.present(screen);
@@ -574,7 +610,9 @@ TEST_F(PresenterFixture, ColoursGoOutInTheirOrderAndDepth) {
     screen.setColors(16 + 14, 1);
     screen.print("y");
     presenter.present(screen);
-    EXPECT_EQ(terminal.take(), "\x1b[H\x1b[5;38;2;255;255;85;48;2;0;0;170my");
+    EXPECT_EQ(terminal.take(), std::string(beginUpdate) +
+                                   "\x1b[H\x1b[5;38;2;255;255;85;48;2;0;0;170my" +
+                                   std::string(endUpdate));
 
     TerminalPresenter ansi(terminal, ColorDepth::ansi16);
     screen.setColors(9, 4);
