@@ -16,11 +16,6 @@ constexpr std::string_view eraseToLineEnd = "\x1b[K";
 constexpr std::string_view eraseToScreenEnd = "\x1b[J";
 constexpr std::string_view insertBlank = "\x1b[@";
 
-int utf8Length(char32_t glyph) {
-    const auto value = static_cast<std::uint32_t>(glyph);
-    return value < 0x80 ? 1 : value < 0x800 ? 2 : value < 0x10000 ? 3 : 4;
-}
-
 int decimalLength(int value) {
     int length = 1;
     for (; value >= 10; value /= 10) {
@@ -69,6 +64,7 @@ struct RowWork {
     std::vector<TerminalCell> cells;  // index 0 is column 1
     CursorState cursor;
     std::optional<Pen> pen;
+    bool alternate = false;  // in the alternate character set
     std::string out;
     std::vector<std::int8_t> preferred;  // the painter's, kept for the next row
 };
@@ -76,7 +72,7 @@ struct RowWork {
 class RowPainter {
   public:
     RowPainter(RowWork& work, const TerminalCell* wanted, int row, int terminalRows,
-               const TerminalCapabilities& terminal, ColorDepth depth)
+               const TerminalCapabilities& terminal, ColorDepth depth, const GlyphSet& glyphs)
         : work_(work),
           wanted_(wanted),
           row_(row),
@@ -84,6 +80,7 @@ class RowPainter {
           terminalRows_(terminalRows),
           terminal_(terminal),
           depth_(depth),
+          glyphs_(glyphs),
           preferred_(work.preferred) {
         preferred_.assign(static_cast<std::size_t>(columns_) + 2, noPreference);
         for (int column = columns_; column >= 1; --column) {
@@ -144,7 +141,8 @@ class RowPainter {
         for (int column = first; column <= last; ++column) {
             const TerminalCell& cell = wantedAt(column);
             const Pen next = penFor(cell, pen, preferred_[static_cast<std::size_t>(column)]);
-            cost += static_cast<int>(penChangeLength(pen, next, form())) + utf8Length(cell.glyph);
+            cost +=
+                static_cast<int>(penChangeLength(pen, next, form())) + glyphs_.length(cell.glyph);
             pen = next;
         }
         return cost;
@@ -215,7 +213,7 @@ class RowPainter {
     // Writes the wanted cell at the cursor with the current pen; the cursor is on its column,
     // or waits at the end of the row above to wrap into column 1.
     void writeCell(int column) {
-        appendUtf8(work_.out, wantedAt(column).glyph);
+        glyphs_.append(work_.out, wantedAt(column).glyph, work_.alternate);
         markWritten(column, column);
     }
 
@@ -256,7 +254,7 @@ class RowPainter {
         }
         const int count = last - column + 1;
         const int after = nextNeeded(last + 1, limit);
-        const int glyphLength = utf8Length(cell.glyph);
+        const int glyphLength = glyphs_.length(cell.glyph);
         const auto onward = [&](int from) {
             if (after > limit || from == after) {
                 return 0;
@@ -274,8 +272,8 @@ class RowPainter {
         // The terminfo string gives REP one byte to repeat, and a terminal may repeat no more
         // (tmux repeats no UTF-8 character): there only ASCII glyphs are repeated.
         const bool repeat = terminal_.repeatCharacter &&
-                            (cell.glyph < 0x80 || terminal_.repeatAnyGlyph) && repeated >= 1 &&
-                            repeatCost < plainCost;
+                            (glyphs_.singleAsciiByte(cell.glyph) || terminal_.repeatAnyGlyph) &&
+                            repeated >= 1 && repeatCost < plainCost;
         const int writtenCost = repeat ? repeatCost : plainCost;
         // ECH takes at least three bytes and leaves the cursor behind: never shorter than three
         // blanks.
@@ -287,15 +285,15 @@ class RowPainter {
             markErased(column, last);
             return after;
         }
-        appendUtf8(work_.out, cell.glyph);
+        glyphs_.append(work_.out, cell.glyph, work_.alternate);
         if (repeat) {
             appendSequence(work_.out, repeated, 'b');
             if (plainTail) {
-                appendUtf8(work_.out, cell.glyph);
+                glyphs_.append(work_.out, cell.glyph, work_.alternate);
             }
         } else {
             for (int next = column + 1; next <= last; ++next) {
-                appendUtf8(work_.out, wantedAt(next).glyph);
+                glyphs_.append(work_.out, wantedAt(next).glyph, work_.alternate);
             }
         }
         markWritten(column, last);
@@ -328,6 +326,7 @@ class RowPainter {
     int terminalRows_;
     const TerminalCapabilities& terminal_;
     ColorDepth depth_;
+    const GlyphSet& glyphs_;
     std::vector<std::int8_t>& preferred_;  // foreground of the next glyph from each column on
 };
 
@@ -335,8 +334,8 @@ class RowPainter {
 class Painter {
   public:
     Painter(const ShownTerminal& start, const TerminalImage& wanted,
-            const TerminalCapabilities& terminal, ColorDepth depth)
-        : shown(start), wanted_(wanted), terminal_(terminal), depth_(depth) {}
+            const TerminalCapabilities& terminal, ColorDepth depth, const GlyphSet& glyphs)
+        : shown(start), wanted_(wanted), terminal_(terminal), depth_(depth), glyphs_(glyphs) {}
 
     // Erases from a cell to the end of the screen in a background.
     void eraseBelow(int row, int column, std::int8_t background) {
@@ -387,7 +386,7 @@ class Painter {
     void paintCells(int row, const TerminalCell* wanted, TerminalCell* cells) {
         const int columns = wanted_.columns;
         RowWork& plain = load(plainWork_, cells, columns);
-        RowPainter plainPainter(plain, wanted, row, wanted_.rows, terminal_, depth_);
+        RowPainter plainPainter(plain, wanted, row, wanted_.rows, terminal_, depth_, glyphs_);
         if (plainPainter.nextNeeded(1, columns) > columns) {
             return;
         }
@@ -402,7 +401,7 @@ class Painter {
         }
         if (terminal_.eraseLine && tailStart <= columns && mayErase(background, terminal_)) {
             RowWork& erasing = load(eraseWork_, cells, columns);
-            RowPainter erasePainter(erasing, wanted, row, wanted_.rows, terminal_, depth_);
+            RowPainter erasePainter(erasing, wanted, row, wanted_.rows, terminal_, depth_, glyphs_);
             const int eraseFrom = erasePainter.nextNeeded(tailStart, columns);
             if (eraseFrom <= columns &&
                 erasePainter.paint(eraseFrom, background, plain.out.size())) {
@@ -412,6 +411,7 @@ class Painter {
         std::copy(best->cells.begin(), best->cells.end(), cells);
         shown.cursor = best->cursor;
         shown.pen = best->pen;
+        shown.alternate = best->alternate;
         out += best->out;
     }
 
@@ -439,11 +439,11 @@ class Painter {
         const TerminalCell& before = wanted_.at(row, column - 1);
         moveTo(row, column - 1);
         setPen(penFor(cell, shown.pen, noPreference));
-        appendUtf8(out, cell.glyph);
+        glyphs_.append(out, cell.glyph, shown.alternate);
         out += '\b';
         out += insertBlank;
         setPen(penFor(before, shown.pen, noPreference));
-        appendUtf8(out, before.glyph);
+        glyphs_.append(out, before.glyph, shown.alternate);
         shownCell = {cell.glyph, cell.foreground, cell.background, cell.blink};
         shown.image.at(row, column - 1) = {before.glyph, shown.pen->foreground,
                                            shown.pen->background, shown.pen->blink};
@@ -464,6 +464,7 @@ class Painter {
         work.cells.assign(cells, cells + columns);
         work.cursor = shown.cursor;
         work.pen = shown.pen;
+        work.alternate = shown.alternate;
         work.out.clear();
         return work;
     }
@@ -471,6 +472,7 @@ class Painter {
     const TerminalImage& wanted_;
     const TerminalCapabilities& terminal_;
     ColorDepth depth_;
+    const GlyphSet& glyphs_;
     RowWork plainWork_;
     RowWork eraseWork_;
     std::vector<TerminalCell> lastRow_;
@@ -502,10 +504,12 @@ void ShownTerminal::forget(int rows, int columns) {
     image.reset(rows, columns, {unknownGlyph, defaultColor, defaultColor, false});
     cursor = {};
     pen.reset();
+    alternate = false;
 }
 
 void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
-                   const TerminalCapabilities& terminal, ColorDepth depth, std::string& out) {
+                   const TerminalCapabilities& terminal, ColorDepth depth, const GlyphSet& glyphs,
+                   std::string& out) {
     std::size_t first = wanted.cells.size();
     std::size_t changed = 0;
     for (std::size_t index = 0; index < wanted.cells.size(); ++index) {
@@ -545,7 +549,7 @@ void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
     ShownTerminal bestShown;
     bool found = false;
     for (std::size_t index = 0; index < wayCount; ++index) {
-        Painter painter(shown, wanted, terminal, depth);
+        Painter painter(shown, wanted, terminal, depth, glyphs);
         if (ways[index].erase) {
             painter.eraseBelow(firstRow, firstColumn, ways[index].background);
         }
@@ -558,6 +562,8 @@ void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
     }
     out += bestOut;
     shown = std::move(bestShown);
+    // Text written after the present (a report, the farewell) goes out in the normal set.
+    glyphs.leaveAlternate(out, shown.alternate);
 }
 
 }  // namespace zarnobel

@@ -1,6 +1,7 @@
 #include "terminal/TerminalPresenter.h"
 
 #include <string_view>
+#include <utility>
 
 #include "console/Cp437.h"
 #include "terminal/SmallTerminalNotice.h"
@@ -21,13 +22,13 @@ TerminalCell terminalCell(const Cell& cell) {
 }  // namespace
 
 TerminalPresenter::TerminalPresenter(TextOutput& terminal, ColorDepth depth,
-                                     const TerminalCapabilities& capabilities)
-    : terminal_(terminal), depth_(depth), capabilities_(capabilities) {
+                                     const TerminalCapabilities& capabilities, GlyphSet glyphs)
+    : terminal_(terminal), depth_(depth), capabilities_(capabilities), glyphs_(std::move(glyphs)) {
     shown_.forget(terminalRows_, terminalColumns_);
 }
 
 TerminalPresenter::TerminalPresenter(TextOutput& terminal, const TerminalProfile& profile)
-    : TerminalPresenter(terminal, profile.depth, profile.capabilities) {}
+    : TerminalPresenter(terminal, profile.depth, profile.capabilities, profile.glyphs) {}
 
 // Everything is drawn again even at an unchanged size: a terminal that shrank and grew back
 // between two looks has cut or scrolled what it showed.
@@ -67,7 +68,7 @@ void TerminalPresenter::present(const TextScreen& screen) {
     // The terminal shows the whole change at once where it knows synchronized output, so that
     // no half-drawn screen is ever seen; others ignore the mode.
     buffer_ = beginSynchronizedUpdate;
-    paintTerminal(shown_, wanted_, capabilities_, depth_, buffer_);
+    paintTerminal(shown_, wanted_, capabilities_, depth_, glyphs_, buffer_);
     if (buffer_.size() > beginSynchronizedUpdate.size()) {
         buffer_ += endSynchronizedUpdate;
         terminal_.write(buffer_);

@@ -17,7 +17,8 @@ namespace zarnobel {
 class TerminalPresenter {
   public:
     TerminalPresenter(TextOutput& terminal, ColorDepth depth,
-                      const TerminalCapabilities& capabilities = ecma48Terminal);
+                      const TerminalCapabilities& capabilities = ecma48Terminal,
+                      GlyphSet glyphs = {});
     TerminalPresenter(TextOutput& terminal, const TerminalProfile& profile);
 
     // The terminal's size; a change repaints everything at the next present.
@@ -49,6 +50,7 @@ class TerminalPresenter {
     TextOutput& terminal_;
     ColorDepth depth_;
     TerminalCapabilities capabilities_;
+    GlyphSet glyphs_;
     int terminalRows_ = TextScreen::rows;
     int terminalColumns_ = TextScreen::columns;
     ShownTerminal shown_;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "terminal/GlyphSet.h"
 #include "terminal/PenCodes.h"
 #include "terminal/TerminalCapabilities.h"
 
@@ -16,6 +17,7 @@ namespace zarnobel {
 struct TerminalProfile {
     ColorDepth depth = ColorDepth::ansi16;
     TerminalCapabilities capabilities = ecma48Terminal;
+    GlyphSet glyphs;
 };
 
 // What the environment says of the terminal, as read at start.
@@ -26,6 +28,8 @@ struct TerminalEnvironment {
     bool insideMultiplexer = false;
     // The output's post-processing is off, so a line feed reaches the terminal as it is.
     bool lineFeedKeepsColumn = false;
+    // The locale's character set for what is not UTF-8; none where the locale is UTF-8.
+    LocaleCharacter localeCharacter;
 };
 
 // From the process's environment and the terminal on the descriptor.
@@ -34,6 +38,11 @@ TerminalEnvironment readTerminalEnvironment(int outputFd);
 // The colours the terminal shows: 24-bit where COLORTERM says so; the rest from the entry, where
 // there is one.
 ColorDepth colorDepthOf(const unibi_term* entry, std::string_view colorTerm);
+
+// The character set of the locale that the environment names (LC_ALL, LC_CTYPE, LANG): none
+// where it is UTF-8; where it names a locale not installed, UTF-8 where its name says so, else
+// ASCII.
+LocaleCharacter localeCharacterOfEnvironment();
 
 // The profile for an environment, with its terminal type's entry (none where it has none).
 TerminalProfile profileOf(const TerminalEnvironment& environment, const unibi_term* entry);

@@ -231,11 +231,25 @@ struct PenTracker {
 
 }  // namespace
 
-std::string unsupportedSequence(std::string_view bytes, const TerminalCapabilities& terminal) {
+std::string unsupportedSequence(std::string_view bytes, const TerminalCapabilities& terminal,
+                                const GlyphSet& glyphs) {
     PenTracker pen;
     bool lastCharacterAscii = false;  // what a REP repeats; terminfo's rep carries one byte
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
+        bool switched = false;
+        for (const std::string& shift : {glyphs.enterAlternate(), glyphs.exitAlternate()}) {
+            if (!switched && !shift.empty() && bytes.substr(at).starts_with(shift)) {
+                at += shift.size() - 1;
+                switched = true;
+            }
+        }
+        if (switched) {
+            continue;
+        }
+        if (!glyphs.utf8() && byte >= 0x80 && byte < 0xA0) {
+            return "C1 byte " + std::to_string(byte) + " at " + std::to_string(at);
+        }
         if (byte != 0x1b && byte >= 0x20) {
             lastCharacterAscii = byte < 0x7f;
         }

@@ -48,7 +48,10 @@ class EmulatedTerminal {
 };
 
 // The first sequence or control byte in the bytes that the terminal does not have, or an erase
-// that would leave a colour the terminal cannot erase with; empty when there is none.
-std::string unsupportedSequence(std::string_view bytes, const TerminalCapabilities& terminal);
+// that would leave a colour the terminal cannot erase with; empty when there is none. Beside
+// UTF-8 glyphs, those of a glyph set for another locale: its switches to the alternate set and
+// back, and no C1 byte.
+std::string unsupportedSequence(std::string_view bytes, const TerminalCapabilities& terminal,
+                                const GlyphSet& glyphs = {});
 
 }  // namespace zarnobel

@@ -2,6 +2,7 @@
 // sequences the terminal has, and what it writes makes a terminal emulator show the grid exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -10,6 +11,7 @@
 #include "CaseName.h"
 #include "EmulatedTerminal.h"
 #include "SessionScreens.h"
+#include "console/Cp437.h"
 #include "console/TextScreen.h"
 #include "terminal/SmallTerminalNotice.h"
 #include "terminal/TerminalPresenter.h"
@@ -697,6 +699,133 @@ TEST_F(PresenterFixture, SmallTerminalShowsNoticeUntilEnlarged) {
     presenter.resize(25, 80);  // shrunk and grown back between two looks
     presenter.present(screen);
     EXPECT_NE(terminal.take().find("hidden"), std::string::npos) << "drawn again all the same";
+}
+
+// Glyph sets of locales that are not UTF-8.
+std::optional<unsigned char> asciiLocale(char32_t character) {
+    return character < 0x80 ? std::optional<unsigned char>(character) : std::nullopt;
+}
+std::optional<unsigned char> latin1Locale(char32_t character) {
+    return character < 0x100 ? std::optional<unsigned char>(character) : std::nullopt;
+}
+
+TerminalProfile profileInLocale(const char* terminalType, const LocaleCharacter& locale) {
+    return profileOf({.terminalType = terminalType, .localeCharacter = locale});
+}
+
+struct GlyphCase {
+    const char* name;
+    const char* terminalType;
+    LocaleCharacter locale;
+    std::uint8_t code;
+    std::string bytes;  // what the glyph goes out as
+};
+
+const GlyphCase glyphCases[] = {
+    {"DoubleRuleInXtermsAlternateSet", "xterm-256color", asciiLocale, 205, "\x1b(0q\x1b(B"},
+    {"FrameInLatin1StillInTheAlternateSet", "xterm-256color", latin1Locale, 186, "\x1b(0x\x1b(B"},
+    {"CornerInTheLinuxConsolesAlternateSet", "linux", asciiLocale, 201, "\x1b)0\x0el\x0f"},
+    {"FullBlockWhereTheAlternateSetHasIt", "linux", asciiLocale, 219,
+     "\x1b)0\x0e"
+     "0\x0f"},
+    {"FullBlockInAsciiWhereItHasNot", "xterm-256color", asciiLocale, 219, "#"},
+    {"RuleInAsciiWithoutAnAlternateSet", "zarnobel-unknown-terminal", asciiLocale, 205, "="},
+    {"AccentInLatin1", "xterm-256color", latin1Locale, 130, "\xe9"},
+    {"PoundInLatin1", "xterm-256color", latin1Locale, 156, "\xa3"},
+    {"AccentInAscii", "xterm-256color", asciiLocale, 130, "e"},
+    {"GreekLetterNotInLatin1", "xterm-256color", latin1Locale, 224, "a"},
+};
+
+class GlyphTable : public testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphTable, GoesOutAsTheNearestTheLocaleAndTerminalHave) {
+    const GlyphCase& test = GetParam();
+    const TerminalProfile profile = profileInLocale(test.terminalType, test.locale);
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profile);
+    TextScreen screen;
+    presenter.present(screen);
+    output.take();
+    screen.print(std::string(1, static_cast<char>(test.code)));
+    presenter.present(screen);
+    const std::string change = output.take();
+    EXPECT_NE(change.find(test.bytes), std::string::npos) << testing::PrintToString(change);
+    EXPECT_EQ(unsupportedSequence(change, profile.capabilities, profile.glyphs), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, GlyphTable, testing::ValuesIn(glyphCases), caseName<GlyphCase>);
+
+// Every code in every colour, under each terminal type in each locale that is not UTF-8: no byte
+// a terminal takes as a C1 control, none beyond ASCII in an ASCII locale, and the terminal left in
+// its normal set after each present.
+TEST(GlyphSets, NoC1ByteAndTheNormalSetAfterEachPresent) {
+    TextScreen screen;
+    for (int code = 0; code < 256; ++code) {
+        screen.setColors(code % 32, code % 8);
+        screen.locate(1 + code / 64, 1 + code % 64);
+        screen.print(std::string(1, static_cast<char>(code)));
+    }
+    screen.locate(10, 1);
+    screen.print(std::string(5, static_cast<char>(205)));  // the last glyph written is a line
+    for (const char* terminalType : {"xterm-256color", "linux", "zarnobel-unknown-terminal"}) {
+        for (const bool latin1 : {false, true}) {
+            const TerminalProfile profile =
+                profileInLocale(terminalType, latin1 ? latin1Locale : asciiLocale);
+            CollectingOutput output;
+            TerminalPresenter presenter(output, profile);
+            presenter.present(screen);
+            const std::string bytes = output.take();
+            SCOPED_TRACE(std::string(terminalType) + (latin1 ? " in Latin-1" : " in ASCII"));
+            EXPECT_EQ(unsupportedSequence(bytes, profile.capabilities, profile.glyphs), "");
+            if (!latin1) {
+                EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(),
+                                        [](char byte) { return (byte & 0x80) == 0; }));
+            }
+            const std::string& enter = profile.glyphs.enterAlternate();
+            const std::string& exit = profile.glyphs.exitAlternate();
+            if (!enter.empty()) {
+                EXPECT_NE(bytes.find(enter), std::string::npos) << "frames drawn as lines";
+                EXPECT_GT(bytes.rfind(exit), bytes.rfind(enter)) << "left in the alternate set";
+            }
+        }
+    }
+}
+
+// The program's own screens in an ASCII locale on xterm: a terminal emulator shows every frame and
+// line glyph as a line-drawing character, a shade as the alternate set's or as ASCII, and every
+// other glyph as ASCII, in the cell's colours.
+TEST(GlyphSets, ScreensInAsciiShowFramesAsLines) {
+    const TerminalProfile profile = profileInLocale("xterm-256color", asciiLocale);
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profile);
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    for (const TextScreen& screen : sessionScreens(sessionWithoutRecipes)) {
+        presenter.present(screen);
+        terminal.feed(output.take());
+        for (int row = 1; row <= TextScreen::rows; ++row) {
+            for (int column = 1; column <= TextScreen::columns; ++column) {
+                const Cell& wanted = screen.cell(row, column);
+                const char32_t glyph = cp437ToUnicode(wanted.code);
+                const TerminalCell shown = terminal.cell(row, column);
+                const auto within = [](char32_t value, char32_t first, char32_t end) {
+                    return value >= first && value < end;
+                };
+                const bool line = within(glyph, 0x2500, 0x2580);
+                const bool shade = within(glyph, 0x2580, 0x25A0);
+                ASSERT_EQ(within(shown.glyph, 0x2500, 0x2580), line) << row << "," << column;
+                if (within(glyph, 0x20, 0x7F)) {
+                    ASSERT_EQ(shown.glyph, glyph) << row << "," << column;
+                }
+                ASSERT_TRUE(line || shown.glyph < 0x7F ||
+                            (shade && within(shown.glyph, 0x2580, 0x25A0)))
+                    << row << "," << column;
+                if (shown.glyph != U' ') {
+                    ASSERT_EQ(shown.foreground, wanted.foreground) << row << "," << column;
+                }
+                ASSERT_EQ(shown.background, wanted.background) << row << "," << column;
+            }
+        }
+    }
 }
 
 struct NoticeCase {
