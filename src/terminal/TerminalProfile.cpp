@@ -50,8 +50,13 @@ bool hasDirectColor(const unibi_term* entry) {
     return false;
 }
 
+// A shared pointer calls its deleter even where it holds none.
 struct LocaleDeleter {
-    void operator()(locale_t locale) const { ::freelocale(locale); }
+    void operator()(locale_t locale) const {
+        if (locale != nullptr) {
+            ::freelocale(locale);
+        }
+    }
 };
 using OwnedLocale = std::shared_ptr<std::remove_pointer_t<locale_t>>;
 

@@ -283,15 +283,18 @@ TEST_P(SessionInLocale, GlyphsAsTheLocaleHasThem) {
     EXPECT_NE(bytes.find("\x1b(0q"), std::string::npos) << "the double rule as a line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Presenter, SessionInLocale,
-                         testing::Values(LocaleRun{"Utf8", "C.UTF-8", false, true, "80\u00D725"},
-                                         LocaleRun{"C", "C", false, false, "80x25"},
-                                         LocaleRun{"Latin1", "en_US.ISO-8859-1", true, false,
-                                                   "80\xD7"
-                                                   "25"},
-                                         LocaleRun{"CjkUtf8", "ja_JP.UTF-8", true, true,
-                                                   "80\u00D725"}),
-                         [](const auto& run) { return std::string(run.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Presenter, SessionInLocale,
+    testing::Values(LocaleRun{"Utf8", "C.UTF-8", false, true, "80\u00D725"},
+                    LocaleRun{"C", "C", false, false, "80x25"},
+                    LocaleRun{"Latin1", "en_US.ISO-8859-1", true, false,
+                              "80\xD7"
+                              "25"},
+                    LocaleRun{"CjkUtf8", "ja_JP.UTF-8", true, true, "80\u00D725"},
+                    // Named but not installed: UTF-8 where the name says so.
+                    LocaleRun{"Utf8NotInstalled", "zz_ZZ.UTF-8", false, true, "80\u00D725"},
+                    LocaleRun{"Latin1NotInstalled", "zz_ZZ.ISO-8859-1", false, false, "80x25"}),
+    [](const auto& run) { return std::string(run.param.name); });
 
 }  // namespace
 }  // namespace zarnobel::e2e

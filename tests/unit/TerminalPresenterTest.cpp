@@ -222,6 +222,22 @@ TEST_P(ColorDepthTable, PenTakesTheDepthOfTheEntryAndColorTerm) {
 INSTANTIATE_TEST_SUITE_P(Presenter, ColorDepthTable, testing::ValuesIn(depthCases),
                          caseName<DepthCase>);
 
+// What the environment adds to the entry: REP of any glyph outside tmux and screen only, and the
+// line feed as a motion where the output's post-processing is off.
+TEST(TerminalProfile, EnvironmentAddsToTheEntry) {
+    const TerminalProfile outside = profileOf({.terminalType = "xterm-256color"});
+    EXPECT_TRUE(outside.capabilities.repeatAnyGlyph);
+    EXPECT_FALSE(outside.capabilities.lineFeedKeepsColumn);
+    const TerminalProfile inside =
+        profileOf({.terminalType = "xterm-256color", .insideMultiplexer = true});
+    EXPECT_TRUE(inside.capabilities.repeatCharacter);
+    EXPECT_FALSE(inside.capabilities.repeatAnyGlyph);
+    EXPECT_FALSE(profileOf({.terminalType = "screen"}).capabilities.repeatAnyGlyph) << "no rep";
+    EXPECT_TRUE(profileOf({.terminalType = "linux", .lineFeedKeepsColumn = true})
+                    .capabilities.lineFeedKeepsColumn);
+    EXPECT_TRUE(profileOf({.terminalType = "xterm-256color"}).glyphs.utf8());
+}
+
 using Draw = std::function<void(TextScreen&)>;
 
 struct PresentCase {
