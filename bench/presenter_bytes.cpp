@@ -1,7 +1,8 @@
 // The bytes the terminal presenter writes for each transition of the measured session, in sixteen
-// colours and in truecolor, beside ncurses drawing the same cells (erase, every cell, refresh)
-// into an 80 x 25 xterm-256color in the same run, with the ratios and the goals; then the CPU time
-// of a full repaint in each colour depth (Google Benchmark) and their ratio.
+// colours, in the 256-colour palette and in truecolor, beside ncurses drawing the same cells
+// (erase, every cell, refresh) into an 80 x 25 xterm-256color in the same run, with the ratios and
+// the goals; then the CPU time of a full repaint in each colour depth (Google Benchmark) and their
+// ratio.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -18,7 +19,7 @@
 #include "console/CgaPalette.h"
 #include "console/Cp437.h"
 #include "terminal/TerminalPresenter.h"
-#include "terminal/TerminfoCapabilities.h"
+#include "terminal/TerminalProfile.h"
 
 // Last: its macros (border, erase, scroll) would rename what the headers above declare.
 #include <ncursesw/curses.h>
@@ -96,16 +97,27 @@ class NcursesPeer {
 
 struct Transition {
     std::size_t ansi16 = 0;
+    std::size_t palette256 = 0;
     std::size_t trueColor = 0;
     std::size_t ncurses = 0;
 };
 
+// The terminal as the program finds it in a pty of this type outside a terminal multiplexer,
+// raw mode on, in the colour depth given.
+TerminalProfile profileIn(ColorDepth depth) {
+    TerminalProfile profile =
+        profileOf({.terminalType = terminalType, .lineFeedKeepsColumn = true});
+    profile.depth = depth;
+    return profile;
+}
+
 std::vector<Transition> measureSession() {
-    const TerminalCapabilities capabilities = readTerminalCapabilities(terminalType);
     CountingOutput ansiBytes;
+    CountingOutput paletteBytes;
     CountingOutput trueBytes;
-    TerminalPresenter ansi(ansiBytes, ColorDepth::ansi16, capabilities);
-    TerminalPresenter trueColor(trueBytes, ColorDepth::trueColor, capabilities);
+    TerminalPresenter ansi(ansiBytes, profileIn(ColorDepth::ansi16));
+    TerminalPresenter palette(paletteBytes, profileIn(ColorDepth::palette256));
+    TerminalPresenter trueColor(trueBytes, profileIn(ColorDepth::trueColor));
     NcursesPeer ncurses;
     std::vector<Transition> transitions(transitionNames.size());
     std::size_t ncursesBefore = 0;
@@ -114,11 +126,14 @@ std::vector<Transition> measureSession() {
     runSession(measuredSession, [&](const TextScreen& screen, SessionPoint point) {
         Transition& transition = transitions.at(static_cast<std::size_t>(point.keysTaken));
         const std::size_t ansiBefore = ansiBytes.count;
+        const std::size_t paletteBefore = paletteBytes.count;
         const std::size_t trueBefore = trueBytes.count;
         ansi.present(screen);
+        palette.present(screen);
         trueColor.present(screen);
         const std::size_t ncursesNow = ncurses.present(screen);
         transition.ansi16 += ansiBytes.count - ansiBefore;
+        transition.palette256 += paletteBytes.count - paletteBefore;
         transition.trueColor += trueBytes.count - trueBefore;
         transition.ncurses += ncursesNow - ncursesBefore;
         ncursesBefore = ncursesNow;
@@ -131,30 +146,38 @@ double ratio(std::size_t part, std::size_t whole) {
     return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
 }
 
+void printRow(const char* name, const Transition& step) {
+    std::printf("%-16s %9zu %9zu %7.3f %9zu %9.3f %10zu %9.3f\n", name, step.ansi16, step.ncurses,
+                ratio(step.ansi16, step.ncurses), step.palette256,
+                ratio(step.palette256, step.ncurses), step.trueColor,
+                ratio(step.trueColor, step.ansi16));
+}
+
 void printBytes(const std::vector<Transition>& transitions) {
-    std::printf("%-16s %9s %9s %7s %10s %9s\n", "transition", "ours 16", "ncurses", "ratio",
-                "truecolor", "tc / 16");
+    std::printf("%-16s %9s %9s %7s %9s %9s %10s %9s\n", "transition", "ours 16", "ncurses", "ratio",
+                "ours 256", "ratio", "truecolor", "tc / 16");
     Transition total;
     int aboveNcurses = 0;
+    int paletteAboveNcurses = 0;
     for (std::size_t index = 0; index < transitions.size(); ++index) {
         const Transition& step = transitions[index];
-        std::printf("%-16s %9zu %9zu %7.3f %10zu %9.3f\n", transitionNames[index], step.ansi16,
-                    step.ncurses, ratio(step.ansi16, step.ncurses), step.trueColor,
-                    ratio(step.trueColor, step.ansi16));
+        printRow(transitionNames[index], step);
         total.ansi16 += step.ansi16;
+        total.palette256 += step.palette256;
         total.trueColor += step.trueColor;
         total.ncurses += step.ncurses;
         aboveNcurses += step.ansi16 > step.ncurses ? 1 : 0;
+        paletteAboveNcurses += step.palette256 > step.ncurses ? 1 : 0;
     }
-    std::printf("%-16s %9zu %9zu %7.3f %10zu %9.3f\n", "session", total.ansi16, total.ncurses,
-                ratio(total.ansi16, total.ncurses), total.trueColor,
-                ratio(total.trueColor, total.ansi16));
+    printRow("session", total);
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     std::printf("goal: session <= 0.65 x ncurses in 16 colours: %.3f, %s\n",
                 ratio(total.ansi16, total.ncurses),
                 verdict(ratio(total.ansi16, total.ncurses) <= 0.65));
     std::printf("goal: no transition above ncurses: %d above, %s\n", aboveNcurses,
                 verdict(aboveNcurses == 0));
+    std::printf("in 256 colours: session %.3f x ncurses, %d transitions above it\n",
+                ratio(total.palette256, total.ncurses), paletteAboveNcurses);
     std::printf("goal: truecolor <= 1.2 x 16 colours: %.3f, %s\n\n",
                 ratio(total.trueColor, total.ansi16),
                 verdict(ratio(total.trueColor, total.ansi16) <= 1.2));
@@ -170,7 +193,7 @@ void fullRepaint(benchmark::State& state, ColorDepth depth) {
         return all;
     }();
     CountingOutput output;
-    TerminalPresenter presenter(output, depth, readTerminalCapabilities(terminalType));
+    TerminalPresenter presenter(output, profileIn(depth));
     std::size_t next = 0;
     for (auto _ : state) {
         presenter.invalidate();

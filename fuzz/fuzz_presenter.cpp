@@ -45,7 +45,20 @@ class Input {
 TerminalCapabilities capabilitiesFrom(int bits) {
     const auto bit = [&](int index) { return ((bits >> index) & 1) != 0; };
     // A terminal whose last cell scrolls is given ICH: without it that cell cannot be shown.
-    return {bit(0), bit(1), bit(2), bit(3), bit(4), bit(5), bit(6), bit(7), bit(8), bit(9), bit(9)};
+    return {.eraseLine = bit(0),
+            .eraseDisplay = bit(1),
+            .eraseCharacters = bit(2),
+            .repeatCharacter = bit(3),
+            .repeatAnyGlyph = bit(3) && bit(10),
+            .backgroundErase = bit(4),
+            .columnAddress = bit(5),
+            .rowAddress = bit(6),
+            .cursorForward = bit(7),
+            .deferredWrap = bit(8),
+            .lastCellScrolls = bit(9),
+            .insertCharacter = bit(9),
+            .lineFeedKeepsColumn = bit(11),
+            .brightIsBold = bit(12)};
 }
 
 struct Window {
@@ -84,8 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Input input(data, size);
     const TerminalCapabilities capabilities =
-        capabilitiesFrom(input.next(256) | input.next(4) << 8);
-    const ColorDepth depth = input.next(2) == 0 ? ColorDepth::ansi16 : ColorDepth::trueColor;
+        capabilitiesFrom(input.next(256) | input.next(4) << 8 | input.next(8) << 10);
+    constexpr ColorDepth depths[] = {ColorDepth::ansi16, ColorDepth::palette256,
+                                     ColorDepth::trueColor};
+    const ColorDepth depth = depths[input.next(3)];
     const Window window = windows[input.next(4)];
     CollectingOutput output;
     TerminalPresenter presenter(output, depth, capabilities);

@@ -85,6 +85,23 @@ void offerWithinRow(Cheapest& cheapest, const CursorState& from, int column,
     }
 }
 
+// Straight down by line feeds, then along the row.
+void offerLineFeeds(Cheapest& cheapest, const CursorState& from, int row, int column,
+                    const TerminalCapabilities& terminal) {
+    ShortBytes down;
+    for (int step = from.row; step < row; ++step) {
+        down.append('\n');
+    }
+    if (column == from.column) {
+        cheapest.offer(down);
+        return;
+    }
+    Cheapest along(cursorPosition(row, column));
+    offerWithinRow(along, {row, from.column, false}, column, terminal);
+    down.append(along.best().view());
+    cheapest.offer(down);
+}
+
 }  // namespace
 
 ShortBytes cursorMotion(const CursorState& from, int row, int column,
@@ -107,6 +124,10 @@ ShortBytes cursorMotion(const CursorState& from, int row, int column,
         if (appendFromRowStart(down, column, terminal)) {
             cheapest.offer(down);
         }
+    }
+    if (terminal.lineFeedKeepsColumn && !from.pendingWrap && row > from.row &&
+        row - from.row <= maxLineFeeds) {
+        offerLineFeeds(cheapest, from, row, column, terminal);
     }
     if (terminal.rowAddress && !from.pendingWrap && from.column == column) {
         ShortBytes vertical;

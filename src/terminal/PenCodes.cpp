@@ -22,7 +22,43 @@ struct ColorParameters {
     }
 };
 
+// The 256-colour palette's six levels of each channel in its cube, from index 16 on.
+constexpr std::array<int, 6> cubeLevels{0, 95, 135, 175, 215, 255};
+constexpr int cubeStart = 16;
+constexpr int greyStart = 232;  // 24 greys from 8 in steps of 10
+constexpr int greyCount = 24;
+
+int distance(const Rgb& color, int red, int green, int blue) {
+    const auto square = [](int value) { return value * value; };
+    return square(color.red - red) + square(color.green - green) + square(color.blue - blue);
+}
+
+// The nearest colour of the cube and the grey ramp, which every 256-colour terminal has alike;
+// indices 0 to 15 are the user's own.
+int nearestFixedColor(const Rgb& color) {
+    int best = cubeStart;
+    int bestDistance = distance(color, 0, 0, 0);
+    for (int index = cubeStart; index < greyStart + greyCount; ++index) {
+        const int offset = index - cubeStart;
+        const int grey = 8 + 10 * (index - greyStart);
+        const int candidate =
+            index < greyStart ? distance(color, cubeLevels[static_cast<std::size_t>(offset / 36)],
+                                         cubeLevels[static_cast<std::size_t>(offset / 6 % 6)],
+                                         cubeLevels[static_cast<std::size_t>(offset % 6)])
+                              : distance(color, grey, grey, grey);
+        if (candidate < bestDistance) {
+            best = index;
+            bestDistance = candidate;
+        }
+    }
+    return best;
+}
+
 std::string colorParameter(ColorDepth depth, int color, bool isBackground) {
+    if (depth == ColorDepth::palette256) {
+        return std::string(isBackground ? "48;5;" : "38;5;") +
+               std::to_string(nearestFixedColor(cgaRgb[static_cast<std::size_t>(color)]));
+    }
     if (depth == ColorDepth::trueColor) {
         const Rgb rgb = cgaRgb[static_cast<std::size_t>(color)];
         return std::string(isBackground ? "48;2;" : "38;2;") + std::to_string(rgb.red) + ';' +
@@ -47,8 +83,11 @@ ColorParameters makeParameters(ColorDepth depth) {
 
 const ColorParameters& parametersFor(ColorDepth depth) {
     static const ColorParameters ansi16 = makeParameters(ColorDepth::ansi16);
+    static const ColorParameters palette256 = makeParameters(ColorDepth::palette256);
     static const ColorParameters trueColor = makeParameters(ColorDepth::trueColor);
-    return depth == ColorDepth::trueColor ? trueColor : ansi16;
+    return depth == ColorDepth::trueColor    ? trueColor
+           : depth == ColorDepth::palette256 ? palette256
+                                             : ansi16;
 }
 
 // The parameters of one SGR sequence; none where the pen stays as it is.
@@ -90,17 +129,17 @@ bool bright(std::int8_t color) {
 }
 
 // Some terminals (the Linux console) show a bright foreground as a bold one: 90 to 97, or a
-// bright RGB colour, turn bold on, and 30 to 37 or 39 leave it on. Going from a bright
-// foreground to one these leave as they are turns it off (22) as well.
-bool endsBrightness(std::int8_t from, std::int8_t to, ColorDepth depth) {
-    if (!bright(from)) {
+// bright RGB or 256-palette colour, turn bold on, and 30 to 37 or 39 leave it on. Going from a
+// bright foreground to one these leave as they are turns it off (22) as well.
+bool endsBrightness(std::int8_t from, std::int8_t to, PenForm form) {
+    if (!form.brightIsBold || !bright(from)) {
         return false;
     }
-    return depth == ColorDepth::ansi16 ? !bright(to) : to == defaultColor;
+    return form.depth == ColorDepth::ansi16 ? !bright(to) : to == defaultColor;
 }
 
-SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, ColorDepth depth) {
-    const ColorParameters& parameters = parametersFor(depth);
+SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, PenForm form) {
+    const ColorParameters& parameters = parametersFor(form.depth);
     if (!from) {
         return resetTo(to, parameters);
     }
@@ -112,7 +151,7 @@ SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, Co
         delta.add(to.blink ? "5" : "25");
     }
     if (from->foreground != to.foreground) {
-        if (endsBrightness(from->foreground, to.foreground, depth)) {
+        if (endsBrightness(from->foreground, to.foreground, form)) {
             delta.add("22");
         }
         delta.add(parameters.of(to.foreground, false));
@@ -126,8 +165,8 @@ SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, Co
 
 }  // namespace
 
-ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, ColorDepth depth) {
-    const SgrParameters sgr = changeParameters(from, to, depth);
+ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, PenForm form) {
+    const SgrParameters sgr = changeParameters(from, to, form);
     ShortBytes bytes;
     if (sgr.count == 0) {
         return bytes;
@@ -143,8 +182,8 @@ ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, ColorDepth d
     return bytes;
 }
 
-std::size_t penChangeLength(const std::optional<Pen>& from, const Pen& to, ColorDepth depth) {
-    return changeParameters(from, to, depth).length();
+std::size_t penChangeLength(const std::optional<Pen>& from, const Pen& to, PenForm form) {
+    return changeParameters(from, to, form).length();
 }
 
 }  // namespace zarnobel

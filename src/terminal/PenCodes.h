@@ -9,7 +9,8 @@
 
 namespace zarnobel {
 
-enum class ColorDepth { ansi16, trueColor };
+// The user's sixteen ANSI colours, the fixed 256-colour palette's cube and grey ramp, or 24-bit.
+enum class ColorDepth { ansi16, palette256, trueColor };
 
 struct Pen {
     std::int8_t foreground;  // 0 to 15, or defaultColor
@@ -21,8 +22,14 @@ struct Pen {
 
 // The shorter of the change of only what differs and a reset followed by what is set; the
 // reset alone where nothing is known of the pen. Empty where the pens are the same.
-ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, ColorDepth depth);
+// How the terminal takes colours: their depth, and whether it shows bright as bold.
+struct PenForm {
+    ColorDepth depth = ColorDepth::ansi16;
+    bool brightIsBold = false;
+};
+
+ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, PenForm form);
 // Its length, without building it.
-std::size_t penChangeLength(const std::optional<Pen>& from, const Pen& to, ColorDepth depth);
+std::size_t penChangeLength(const std::optional<Pen>& from, const Pen& to, PenForm form);
 
 }  // namespace zarnobel

@@ -16,11 +16,6 @@ constexpr std::string_view eraseToLineEnd = "\x1b[K";
 constexpr std::string_view eraseToScreenEnd = "\x1b[J";
 constexpr std::string_view insertBlank = "\x1b[@";
 
-int utf8Length(char32_t glyph) {
-    const auto value = static_cast<std::uint32_t>(glyph);
-    return value < 0x80 ? 1 : value < 0x800 ? 2 : value < 0x10000 ? 3 : 4;
-}
-
 int decimalLength(int value) {
     int length = 1;
     for (; value >= 10; value /= 10) {
@@ -69,6 +64,7 @@ struct RowWork {
     std::vector<TerminalCell> cells;  // index 0 is column 1
     CursorState cursor;
     std::optional<Pen> pen;
+    bool alternate = false;  // in the alternate character set
     std::string out;
     std::vector<std::int8_t> preferred;  // the painter's, kept for the next row
 };
@@ -76,7 +72,7 @@ struct RowWork {
 class RowPainter {
   public:
     RowPainter(RowWork& work, const TerminalCell* wanted, int row, int terminalRows,
-               const TerminalCapabilities& terminal, ColorDepth depth)
+               const TerminalCapabilities& terminal, ColorDepth depth, const GlyphSet& glyphs)
         : work_(work),
           wanted_(wanted),
           row_(row),
@@ -84,6 +80,7 @@ class RowPainter {
           terminalRows_(terminalRows),
           terminal_(terminal),
           depth_(depth),
+          glyphs_(glyphs),
           preferred_(work.preferred) {
         preferred_.assign(static_cast<std::size_t>(columns_) + 2, noPreference);
         for (int column = columns_; column >= 1; --column) {
@@ -119,6 +116,7 @@ class RowPainter {
     }
 
   private:
+    PenForm form() const { return {depth_, terminal_.brightIsBold}; }
     const TerminalCell& wantedAt(int column) const { return wanted_[column - 1]; }
     TerminalCell& shownAt(int column) { return work_.cells[static_cast<std::size_t>(column - 1)]; }
     const TerminalCell& shownAt(int column) const {
@@ -128,12 +126,12 @@ class RowPainter {
 
     int penCost(const std::optional<Pen>& pen, const TerminalCell& cell, int column) const {
         const std::int8_t preferred = preferred_[static_cast<std::size_t>(column)];
-        return static_cast<int>(penChangeLength(pen, penFor(cell, pen, preferred), depth_));
+        return static_cast<int>(penChangeLength(pen, penFor(cell, pen, preferred), form()));
     }
 
     void setPen(const TerminalCell& cell, int column) {
         const Pen pen = penFor(cell, work_.pen, preferred_[static_cast<std::size_t>(column)]);
-        work_.out += penChange(work_.pen, pen, depth_).view();
+        work_.out += penChange(work_.pen, pen, form()).view();
         work_.pen = pen;
     }
 
@@ -143,15 +141,17 @@ class RowPainter {
         for (int column = first; column <= last; ++column) {
             const TerminalCell& cell = wantedAt(column);
             const Pen next = penFor(cell, pen, preferred_[static_cast<std::size_t>(column)]);
-            cost += static_cast<int>(penChangeLength(pen, next, depth_)) + utf8Length(cell.glyph);
+            cost +=
+                static_cast<int>(penChangeLength(pen, next, form())) + glyphs_.length(cell.glyph);
             pen = next;
         }
         return cost;
     }
 
     // Puts the cursor on the column, with the pen to write the cell: by a cursor motion, or by
-    // writing over the unchanged cells on the way, from where the cursor is or from the row's
-    // start (after a carriage return, a line feed, or the wrap after the last column).
+    // writing over the unchanged cells on the way, from where the cursor is, from the same column
+    // of the row above after a line feed, or from the row's start (after a carriage return, CR
+    // LF, or the wrap after the last column).
     // Only a write may follow the wait at the row above's end, which it turns into column 1.
     void approach(int column, const TerminalCell& cell, bool writes) {
         const CursorState& cursor = work_.cursor;
@@ -190,13 +190,17 @@ class RowPainter {
         if (cursor.known() && cursor.row == row_) {
             offer(1, "\r");
         }
+        if (terminal_.lineFeedKeepsColumn && cursor.known() && cursor.row == row_ - 1 &&
+            !cursor.pendingWrap) {
+            offer(cursor.column, "\n");
+        }
         if (bestStart == 0) {
             work_.out += motion.view();
             work_.cursor = {row_, column, false};
         } else {
             work_.out += bestPrefix;
             if (!bestPrefix.empty()) {
-                work_.cursor = {row_, 1, false};
+                work_.cursor = {row_, bestStart, false};
             }
             for (int through = bestStart; through < column; ++through) {
                 setPen(wantedAt(through), through);
@@ -209,7 +213,7 @@ class RowPainter {
     // Writes the wanted cell at the cursor with the current pen; the cursor is on its column,
     // or waits at the end of the row above to wrap into column 1.
     void writeCell(int column) {
-        appendUtf8(work_.out, wantedAt(column).glyph);
+        glyphs_.append(work_.out, wantedAt(column).glyph, work_.alternate);
         markWritten(column, column);
     }
 
@@ -250,7 +254,7 @@ class RowPainter {
         }
         const int count = last - column + 1;
         const int after = nextNeeded(last + 1, limit);
-        const int glyphLength = utf8Length(cell.glyph);
+        const int glyphLength = glyphs_.length(cell.glyph);
         const auto onward = [&](int from) {
             if (after > limit || from == after) {
                 return 0;
@@ -266,9 +270,10 @@ class RowPainter {
         const int repeatCost =
             glyphLength + sequenceLength(repeated) + (plainTail ? glyphLength : 0);
         // The terminfo string gives REP one byte to repeat, and a terminal may repeat no more
-        // (tmux repeats no UTF-8 character): only ASCII glyphs are repeated.
-        const bool repeat = terminal_.repeatCharacter && cell.glyph < 0x80 && repeated >= 1 &&
-                            repeatCost < plainCost;
+        // (tmux repeats no UTF-8 character): there only ASCII glyphs are repeated.
+        const bool repeat = terminal_.repeatCharacter &&
+                            (glyphs_.singleAsciiByte(cell.glyph) || terminal_.repeatAnyGlyph) &&
+                            repeated >= 1 && repeatCost < plainCost;
         const int writtenCost = repeat ? repeatCost : plainCost;
         // ECH takes at least three bytes and leaves the cursor behind: never shorter than three
         // blanks.
@@ -280,15 +285,15 @@ class RowPainter {
             markErased(column, last);
             return after;
         }
-        appendUtf8(work_.out, cell.glyph);
+        glyphs_.append(work_.out, cell.glyph, work_.alternate);
         if (repeat) {
             appendSequence(work_.out, repeated, 'b');
             if (plainTail) {
-                appendUtf8(work_.out, cell.glyph);
+                glyphs_.append(work_.out, cell.glyph, work_.alternate);
             }
         } else {
             for (int next = column + 1; next <= last; ++next) {
-                appendUtf8(work_.out, wantedAt(next).glyph);
+                glyphs_.append(work_.out, wantedAt(next).glyph, work_.alternate);
             }
         }
         markWritten(column, last);
@@ -321,6 +326,7 @@ class RowPainter {
     int terminalRows_;
     const TerminalCapabilities& terminal_;
     ColorDepth depth_;
+    const GlyphSet& glyphs_;
     std::vector<std::int8_t>& preferred_;  // foreground of the next glyph from each column on
 };
 
@@ -328,15 +334,15 @@ class RowPainter {
 class Painter {
   public:
     Painter(const ShownTerminal& start, const TerminalImage& wanted,
-            const TerminalCapabilities& terminal, ColorDepth depth)
-        : shown(start), wanted_(wanted), terminal_(terminal), depth_(depth) {}
+            const TerminalCapabilities& terminal, ColorDepth depth, const GlyphSet& glyphs)
+        : shown(start), wanted_(wanted), terminal_(terminal), depth_(depth), glyphs_(glyphs) {}
 
     // Erases from a cell to the end of the screen in a background.
     void eraseBelow(int row, int column, std::int8_t background) {
         out += cursorMotion(shown.cursor, row, column, terminal_).view();
         shown.cursor = {row, column, false};
         const Pen pen = penFor({U' ', defaultColor, background, false}, shown.pen, noPreference);
-        out += penChange(shown.pen, pen, depth_).view();
+        out += penChange(shown.pen, pen, form()).view();
         shown.pen = pen;
         out += eraseToScreenEnd;
         const TerminalCell erased{U' ', pen.foreground, background, false};
@@ -360,6 +366,8 @@ class Painter {
     std::string out;
 
   private:
+    PenForm form() const { return {depth_, terminal_.brightIsBold}; }
+
     void paintRow(int row) {
         const int columns = wanted_.columns;
         const TerminalCell* wanted = &wanted_.at(row, 1);
@@ -378,7 +386,7 @@ class Painter {
     void paintCells(int row, const TerminalCell* wanted, TerminalCell* cells) {
         const int columns = wanted_.columns;
         RowWork& plain = load(plainWork_, cells, columns);
-        RowPainter plainPainter(plain, wanted, row, wanted_.rows, terminal_, depth_);
+        RowPainter plainPainter(plain, wanted, row, wanted_.rows, terminal_, depth_, glyphs_);
         if (plainPainter.nextNeeded(1, columns) > columns) {
             return;
         }
@@ -393,7 +401,7 @@ class Painter {
         }
         if (terminal_.eraseLine && tailStart <= columns && mayErase(background, terminal_)) {
             RowWork& erasing = load(eraseWork_, cells, columns);
-            RowPainter erasePainter(erasing, wanted, row, wanted_.rows, terminal_, depth_);
+            RowPainter erasePainter(erasing, wanted, row, wanted_.rows, terminal_, depth_, glyphs_);
             const int eraseFrom = erasePainter.nextNeeded(tailStart, columns);
             if (eraseFrom <= columns &&
                 erasePainter.paint(eraseFrom, background, plain.out.size())) {
@@ -403,6 +411,7 @@ class Painter {
         std::copy(best->cells.begin(), best->cells.end(), cells);
         shown.cursor = best->cursor;
         shown.pen = best->pen;
+        shown.alternate = best->alternate;
         out += best->out;
     }
 
@@ -430,11 +439,11 @@ class Painter {
         const TerminalCell& before = wanted_.at(row, column - 1);
         moveTo(row, column - 1);
         setPen(penFor(cell, shown.pen, noPreference));
-        appendUtf8(out, cell.glyph);
+        glyphs_.append(out, cell.glyph, shown.alternate);
         out += '\b';
         out += insertBlank;
         setPen(penFor(before, shown.pen, noPreference));
-        appendUtf8(out, before.glyph);
+        glyphs_.append(out, before.glyph, shown.alternate);
         shownCell = {cell.glyph, cell.foreground, cell.background, cell.blink};
         shown.image.at(row, column - 1) = {before.glyph, shown.pen->foreground,
                                            shown.pen->background, shown.pen->blink};
@@ -447,7 +456,7 @@ class Painter {
     }
 
     void setPen(const Pen& pen) {
-        out += penChange(shown.pen, pen, depth_).view();
+        out += penChange(shown.pen, pen, form()).view();
         shown.pen = pen;
     }
 
@@ -455,6 +464,7 @@ class Painter {
         work.cells.assign(cells, cells + columns);
         work.cursor = shown.cursor;
         work.pen = shown.pen;
+        work.alternate = shown.alternate;
         work.out.clear();
         return work;
     }
@@ -462,6 +472,7 @@ class Painter {
     const TerminalImage& wanted_;
     const TerminalCapabilities& terminal_;
     ColorDepth depth_;
+    const GlyphSet& glyphs_;
     RowWork plainWork_;
     RowWork eraseWork_;
     std::vector<TerminalCell> lastRow_;
@@ -493,10 +504,12 @@ void ShownTerminal::forget(int rows, int columns) {
     image.reset(rows, columns, {unknownGlyph, defaultColor, defaultColor, false});
     cursor = {};
     pen.reset();
+    alternate = false;
 }
 
 void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
-                   const TerminalCapabilities& terminal, ColorDepth depth, std::string& out) {
+                   const TerminalCapabilities& terminal, ColorDepth depth, const GlyphSet& glyphs,
+                   std::string& out) {
     std::size_t first = wanted.cells.size();
     std::size_t changed = 0;
     for (std::size_t index = 0; index < wanted.cells.size(); ++index) {
@@ -512,7 +525,8 @@ void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
     const int firstColumn = static_cast<int>(first) % wanted.columns + 1;
     // Painted as it is, or after an erase from the first cell that changes to the end of the
     // screen, in the most common background of the blanks there or in the default one. The way
-    // likely to be shortest goes first, so that the others give up early.
+    // likely to be shortest goes first, so that the others give up early. Painting as it is wins
+    // a tie: a terminal that shows a change as it comes shows no erased screen then.
     struct Way {
         bool erase;
         std::int8_t background;
@@ -535,11 +549,12 @@ void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
     ShownTerminal bestShown;
     bool found = false;
     for (std::size_t index = 0; index < wayCount; ++index) {
-        Painter painter(shown, wanted, terminal, depth);
+        Painter painter(shown, wanted, terminal, depth, glyphs);
         if (ways[index].erase) {
             painter.eraseBelow(firstRow, firstColumn, ways[index].background);
         }
-        if (painter.paintRows(firstRow, found ? bestOut.size() : std::string::npos)) {
+        const std::size_t tie = ways[index].erase ? 0 : 1;
+        if (painter.paintRows(firstRow, found ? bestOut.size() + tie : std::string::npos)) {
             bestOut = std::move(painter.out);
             bestShown = std::move(painter.shown);
             found = true;
@@ -547,6 +562,8 @@ void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
     }
     out += bestOut;
     shown = std::move(bestShown);
+    // Text written after the present (a report, the farewell) goes out in the normal set.
+    glyphs.leaveAlternate(out, shown.alternate);
 }
 
 }  // namespace zarnobel

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "terminal/CursorMotion.h"
+#include "terminal/GlyphSet.h"
 #include "terminal/PenCodes.h"
 #include "terminal/TerminalCapabilities.h"
 #include "terminal/TerminalCell.h"
@@ -34,6 +35,7 @@ struct ShownTerminal {
     TerminalImage image;
     CursorState cursor;
     std::optional<Pen> pen;
+    bool alternate = false;  // in the alternate character set; never between two presents
 
     // Nothing known: after a resize, a stop or anything else that may have written to it.
     void forget(int rows, int columns);
@@ -42,6 +44,7 @@ struct ShownTerminal {
 // Appends to out the bytes that make the terminal show `wanted` (of the same size as shown),
 // and brings `shown` up to date. Nothing at all where nothing looks different.
 void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
-                   const TerminalCapabilities& terminal, ColorDepth depth, std::string& out);
+                   const TerminalCapabilities& terminal, ColorDepth depth, const GlyphSet& glyphs,
+                   std::string& out);
 
 }  // namespace zarnobel

@@ -9,6 +9,9 @@ struct TerminalCapabilities {
     bool eraseDisplay = false;     // ED, CSI J
     bool eraseCharacters = false;  // ECH, CSI n X
     bool repeatCharacter = false;  // REP, CSI n b, after the character itself
+    // REP repeats any character, not only one of a single byte: tmux and GNU screen repeat no
+    // UTF-8 character.
+    bool repeatAnyGlyph = false;
     bool backgroundErase = false;  // erases fill with the current background (bce)
     bool columnAddress = false;    // CHA, CSI n G
     bool rowAddress = false;       // VPA, CSI n d
@@ -20,6 +23,12 @@ struct TerminalCapabilities {
     // that cell is erased or put in by an insert instead.
     bool lastCellScrolls = false;
     bool insertCharacter = false;  // ICH, CSI @
+    // A line feed moves straight down, keeping the column: the output's line discipline does not
+    // turn it into CR LF (post-processing off).
+    bool lineFeedKeepsColumn = false;
+    // Shows a bright foreground as a bold one (the Linux console): a dark foreground after a
+    // bright one must turn bold off as well.
+    bool brightIsBold = false;
 
     friend bool operator==(const TerminalCapabilities&, const TerminalCapabilities&) = default;
 };

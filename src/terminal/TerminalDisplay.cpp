@@ -10,16 +10,10 @@
 #include "terminal/InputWait.h"
 #include "terminal/StreamKeyInput.h"
 #include "terminal/TerminalKeyInput.h"
-#include "terminal/TerminfoCapabilities.h"
+#include "terminal/TerminalProfile.h"
 
 namespace zarnobel {
 namespace {
-
-ColorDepth terminalColorDepth() {
-    const char* colorTerm = std::getenv("COLORTERM");
-    const std::string_view value = colorTerm ? colorTerm : "";
-    return value == "truecolor" || value == "24bit" ? ColorDepth::trueColor : ColorDepth::ansi16;
-}
 
 std::unique_ptr<KeyInput> makeKeyInput(bool inputIsTerminal) {
     if (inputIsTerminal) {
@@ -38,8 +32,7 @@ TerminalDisplay::TerminalDisplay()
       screen_(outputIsTerminal_ ? TextScreen() : TextScreen(output_)),
       keys_(makeKeyInput(inputIsTerminal_)) {
     if (outputIsTerminal_) {
-        presenter_.emplace(output_, terminalColorDepth(),
-                           readTerminalCapabilities(std::getenv("TERM")));
+        presenter_.emplace(output_, profileOf(readTerminalEnvironment(STDOUT_FILENO)));
         readTerminalSize();
     }
 }

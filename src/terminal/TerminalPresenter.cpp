@@ -1,5 +1,8 @@
 #include "terminal/TerminalPresenter.h"
 
+#include <string_view>
+#include <utility>
+
 #include "console/Cp437.h"
 #include "terminal/SmallTerminalNotice.h"
 
@@ -7,6 +10,8 @@ namespace zarnobel {
 namespace {
 
 constexpr TerminalCell outsideCell{U' ', defaultColor, defaultColor, false};
+constexpr std::string_view beginSynchronizedUpdate = "\x1b[?2026h";
+constexpr std::string_view endSynchronizedUpdate = "\x1b[?2026l";
 
 TerminalCell terminalCell(const Cell& cell) {
     const bool blank = (cell.code == 0 || cell.code == 32 || cell.code == 255) && !cell.blink;
@@ -17,10 +22,13 @@ TerminalCell terminalCell(const Cell& cell) {
 }  // namespace
 
 TerminalPresenter::TerminalPresenter(TextOutput& terminal, ColorDepth depth,
-                                     const TerminalCapabilities& capabilities)
-    : terminal_(terminal), depth_(depth), capabilities_(capabilities) {
+                                     const TerminalCapabilities& capabilities, GlyphSet glyphs)
+    : terminal_(terminal), depth_(depth), capabilities_(capabilities), glyphs_(std::move(glyphs)) {
     shown_.forget(terminalRows_, terminalColumns_);
 }
+
+TerminalPresenter::TerminalPresenter(TextOutput& terminal, const TerminalProfile& profile)
+    : TerminalPresenter(terminal, profile.depth, profile.capabilities, profile.glyphs) {}
 
 // Everything is drawn again even at an unchanged size: a terminal that shrank and grew back
 // between two looks has cut or scrolled what it showed.
@@ -57,9 +65,12 @@ void TerminalPresenter::present(const TextScreen& screen) {
     } else {
         drawScreen(screen);
     }
-    buffer_.clear();
-    paintTerminal(shown_, wanted_, capabilities_, depth_, buffer_);
-    if (!buffer_.empty()) {
+    // The terminal shows the whole change at once where it knows synchronized output, so that
+    // no half-drawn screen is ever seen; others ignore the mode.
+    buffer_ = beginSynchronizedUpdate;
+    paintTerminal(shown_, wanted_, capabilities_, depth_, glyphs_, buffer_);
+    if (buffer_.size() > beginSynchronizedUpdate.size()) {
+        buffer_ += endSynchronizedUpdate;
         terminal_.write(buffer_);
     }
 }

@@ -10,13 +10,16 @@
 #include "terminal/PenCodes.h"
 #include "terminal/ScreenPainter.h"
 #include "terminal/TerminalCapabilities.h"
+#include "terminal/TerminalProfile.h"
 
 namespace zarnobel {
 
 class TerminalPresenter {
   public:
     TerminalPresenter(TextOutput& terminal, ColorDepth depth,
-                      const TerminalCapabilities& capabilities = ecma48Terminal);
+                      const TerminalCapabilities& capabilities = ecma48Terminal,
+                      GlyphSet glyphs = {});
+    TerminalPresenter(TextOutput& terminal, const TerminalProfile& profile);
 
     // The terminal's size; a change repaints everything at the next present.
     void resize(int terminalRows, int terminalColumns);
@@ -47,6 +50,7 @@ class TerminalPresenter {
     TextOutput& terminal_;
     ColorDepth depth_;
     TerminalCapabilities capabilities_;
+    GlyphSet glyphs_;
     int terminalRows_ = TextScreen::rows;
     int terminalColumns_ = TextScreen::columns;
     ShownTerminal shown_;

@@ -24,6 +24,13 @@ bool hasFlag(const unibi_term* entry, unibi_boolean name) {
     return unibi_get_bool(entry, name) > 0;
 }
 
+// The Linux console's entries: linux, linux-16color and the like.
+bool linuxConsole(const unibi_term* entry) {
+    const char* const* aliases = unibi_get_aliases(entry);
+    return aliases != nullptr && aliases[0] != nullptr &&
+           std::string_view(aliases[0]).starts_with("linux");
+}
+
 }  // namespace
 
 TerminalCapabilities capabilitiesOfEntry(const unibi_term* e) {
@@ -45,6 +52,7 @@ TerminalCapabilities capabilitiesOfEntry(const unibi_term* e) {
         .lastCellScrolls = autoWrap && !wrapWaits,
         .insertCharacter = hasString(e, unibi_insert_character, "\x1b[@") ||
                            hasString(e, unibi_parm_ich, "\x1b[%p1%d@"),
+        .brightIsBold = linuxConsole(e),
     };
 }
 

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,6 +61,8 @@ struct TerminalType {
     const char* name;
     const char* term;
     bool trueColor;
+    // The variable a terminal multiplexer around the program sets (TMUX, STY), or none.
+    const char* multiplexer = nullptr;
 };
 
 class SessionUnderTerminalType : public testing::TestWithParam<TerminalType> {};
@@ -73,8 +77,13 @@ TEST_P(SessionUnderTerminalType, EveryScreenCellForCell) {
     harness.writeFile("recipe.lst", std::string(std::istreambuf_iterator<char>(shipped), {}));
     LaunchOptions options;
     options.environment["TERM"] = type.term;
+    options.unsetEnvironment = {"TMUX", "STY"};
     if (!type.trueColor) {
-        options.unsetEnvironment = {"COLORTERM"};
+        options.unsetEnvironment.push_back("COLORTERM");
+    }
+    if (type.multiplexer != nullptr) {
+        std::erase(options.unsetEnvironment, type.multiplexer);
+        options.environment[type.multiplexer] = "/tmp/multiplexer,1,0";
     }
     harness.start(options);
     for (std::size_t step = 0; step + 1 < screens.size(); ++step) {
@@ -86,7 +95,14 @@ TEST_P(SessionUnderTerminalType, EveryScreenCellForCell) {
     EXPECT_EQ(harness.waitExit(), 0);
     // The shell prompt takes the last row, which the program never writes.
     EXPECT_EQ(mismatch(harness, screens.back(), TextScreen::rows - 1), "");
-    EXPECT_EQ(unsupportedSequence(harness.output(), readTerminalCapabilities(type.term)), "");
+    // Raw mode turns the output's post-processing off; inside tmux or screen REP takes only a
+    // single byte.
+    TerminalCapabilities capabilities = readTerminalCapabilities(type.term);
+    capabilities.lineFeedKeepsColumn = true;
+    capabilities.repeatAnyGlyph = type.multiplexer == nullptr;
+    EXPECT_EQ(unsupportedSequence(harness.output(), capabilities), "");
+    EXPECT_EQ(harness.output().find("\r\r\n"), std::string::npos)
+        << "every line feed doubles its carriage return on the way";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TerminalType{"xterm256TrueColor", "xterm-256color", true},
                     TerminalType{"xterm256", "xterm-256color", false},
                     TerminalType{"screen", "screen", false}, TerminalType{"linux", "linux", false},
+                    TerminalType{"xterm256InsideTmux", "xterm-256color", false, "TMUX"},
+                    TerminalType{"xterm256InsideScreen", "xterm-256color", true, "STY"},
                     TerminalType{"unknown", "zarnobel-unknown-terminal", true}),
     [](const auto& type) { return std::string(type.param.name); });
 
@@ -176,6 +194,107 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeWindow{"TenByThree", {10, 3}, {{{1, 3}, "80\u00D725"}, {{2, 3}, "needed"}}},
         NoticeWindow{"FourByTwo", {4, 2}, {}}),
     [](const auto& window) { return std::string(window.param.name); });
+
+// Locales that a fresh system may lack, made once for the run into a folder of its own (LOCPATH)
+// from the locale sources of Debian's locales package.
+class MadeLocales {
+  public:
+    MadeLocales()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("zarnobel-locales-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(folder_);
+        for (const auto& [source, charset] :
+             {std::pair{"en_US", "ISO-8859-1"}, std::pair{"ja_JP", "UTF-8"}}) {
+            const std::string name = std::string(source) + "." + charset;
+            const std::string command = std::string("localedef -c -i ") + source + " -f " +
+                                        charset + " '" + (folder_ / name).string() +
+                                        "' >/dev/null 2>&1";
+            [[maybe_unused]] const int status = std::system(command.c_str());
+        }
+    }
+    ~MadeLocales() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    MadeLocales(const MadeLocales&) = delete;
+    MadeLocales& operator=(const MadeLocales&) = delete;
+
+    const std::filesystem::path& folder() const { return folder_; }
+    bool has(const std::string& name) const {
+        return std::filesystem::exists(folder_ / name / "LC_CTYPE");
+    }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+const MadeLocales& madeLocales() {
+    static const MadeLocales locales;
+    return locales;
+}
+
+struct LocaleRun {
+    const char* name;
+    const char* lang;
+    bool made;  // one of MadeLocales'
+    bool utf8;
+    const char* notice;  // the small-window notice's first line as written
+};
+
+class SessionInLocale : public testing::TestWithParam<LocaleRun> {};
+
+bool hasC1Byte(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return value >= 0x80 && value < 0xA0;
+    });
+}
+
+// The glyphs written in each locale: UTF-8 where it is UTF-8, CJK ones included; elsewhere the
+// frames in xterm's alternate character set, the notice's multiplication sign as the locale has
+// it, and no byte a terminal takes as a C1 control.
+TEST_P(SessionInLocale, GlyphsAsTheLocaleHasThem) {
+    const LocaleRun& run = GetParam();
+    LaunchOptions options;
+    options.environment["LANG"] = run.lang;
+    if (run.made) {
+        ASSERT_TRUE(madeLocales().has(run.lang))
+            << "localedef could not make " << run.lang << " (the locales package is needed)";
+        options.environment["LOCPATH"] = madeLocales().folder().string();
+    }
+    options.size = {.columns = 10, .rows = 3};
+    TerminalHarness harness;
+    harness.start(options);
+    ASSERT_TRUE(harness.waitForText(2, 3, "needed"));
+    harness.resize({.columns = 80, .rows = 25});
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    harness.send("x6");
+    EXPECT_EQ(harness.waitExit(), 0);
+    const std::string& bytes = harness.output();
+    EXPECT_NE(bytes.find(run.notice), std::string::npos);
+    const std::string doubleRule = "\u2550";
+    if (run.utf8) {
+        EXPECT_NE(bytes.find(doubleRule), std::string::npos);
+        EXPECT_EQ(bytes.find("\x1b(0"), std::string::npos);
+        return;
+    }
+    EXPECT_FALSE(hasC1Byte(bytes));
+    EXPECT_EQ(bytes.find(doubleRule), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b(0q"), std::string::npos) << "the double rule as a line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presenter, SessionInLocale,
+    testing::Values(LocaleRun{"Utf8", "C.UTF-8", false, true, "80\u00D725"},
+                    LocaleRun{"C", "C", false, false, "80x25"},
+                    LocaleRun{"Latin1", "en_US.ISO-8859-1", true, false,
+                              "80\xD7"
+                              "25"},
+                    LocaleRun{"CjkUtf8", "ja_JP.UTF-8", true, true, "80\u00D725"},
+                    // Named but not installed: UTF-8 where the name says so.
+                    LocaleRun{"Utf8NotInstalled", "zz_ZZ.UTF-8", false, true, "80\u00D725"},
+                    LocaleRun{"Latin1NotInstalled", "zz_ZZ.ISO-8859-1", false, false, "80x25"}),
+    [](const auto& run) { return std::string(run.param.name); });
 
 }  // namespace
 }  // namespace zarnobel::e2e

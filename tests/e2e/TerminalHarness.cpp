@@ -50,14 +50,41 @@ int cgaOfRgb(std::uint32_t rgb) {
     return found == kCgaPalette.end() ? kNotCga : static_cast<int>(found - kCgaPalette.begin());
 }
 
+// The CGA colour that an index of the fixed 256-colour palette (its cube from 16, its grey ramp
+// from 232, as xterm defines them) comes within 16 of in each channel.
+int cgaOfPaletteIndex(int index) {
+    const auto level = [](int step) { return step == 0 ? 0 : 55 + 40 * step; };
+    const int grey = 8 + 10 * (index - 232);
+    const int offset = index - 16;
+    const std::array<int, 3> rgb =
+        index >= 232
+            ? std::array<int, 3>{grey, grey, grey}
+            : std::array<int, 3>{level(offset / 36), level(offset / 6 % 6), level(offset % 6)};
+    for (std::size_t cga = 0; cga < kCgaPalette.size(); ++cga) {
+        const std::uint32_t wanted = kCgaPalette[cga];
+        const std::array<int, 3> channels{static_cast<int>(wanted >> 16),
+                                          static_cast<int>((wanted >> 8) & 0xFF),
+                                          static_cast<int>(wanted & 0xFF)};
+        bool near = true;
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            near = near && std::abs(channels[channel] - rgb[channel]) <= 16;
+        }
+        if (near) {
+            return static_cast<int>(cga);
+        }
+    }
+    return kNotCga;
+}
+
 CellColor colorOf(const VTermColor& color, bool isDefault) {
     if (isDefault) {
         return {};
     }
     if (VTERM_COLOR_IS_INDEXED(&color)) {
         const int index = color.indexed.idx;
-        return {CellColor::Kind::Indexed, index, 0,
-                index < 16 ? kAnsiToCga[static_cast<std::size_t>(index)] : kNotCga};
+        return {
+            CellColor::Kind::Indexed, index, 0,
+            index < 16 ? kAnsiToCga[static_cast<std::size_t>(index)] : cgaOfPaletteIndex(index)};
     }
     const std::uint32_t rgb = (std::uint32_t{color.rgb.red} << 16) |
                               (std::uint32_t{color.rgb.green} << 8) | color.rgb.blue;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -15,22 +16,61 @@
 namespace zarnobel {
 namespace {
 
+constexpr std::int8_t noCgaColor = 99;
+
+// A colour of the fixed 256-colour palette's cube (16 to 231) or grey ramp (232 to 255), as
+// xterm defines them (libvterm 0.1 has a cube of its own).
+std::array<int, 3> paletteRgb(int index) {
+    if (index >= 232) {
+        const int grey = 8 + 10 * (index - 232);
+        return {grey, grey, grey};
+    }
+    const auto level = [](int step) { return step == 0 ? 0 : 55 + 40 * step; };
+    const int offset = index - 16;
+    return {level(offset / 36), level(offset / 6 % 6), level(offset % 6)};
+}
+
+// The CGA colour within a channel difference of the colour; exactly where the tolerance is 0.
+std::int8_t cgaColorNear(const std::array<int, 3>& color, int tolerance) {
+    for (std::size_t index = 0; index < cgaRgb.size(); ++index) {
+        const Rgb& rgb = cgaRgb[index];
+        const auto near = [&](int wanted, int shown) {
+            return std::abs(wanted - shown) <= tolerance;
+        };
+        if (near(rgb.red, color[0]) && near(rgb.green, color[1]) && near(rgb.blue, color[2])) {
+            return static_cast<std::int8_t>(index);
+        }
+    }
+    return noCgaColor;
+}
+
+// The fixed 256-colour palette comes within 16 of every CGA colour; no two CGA colours are as
+// close to each other.
+constexpr int fixedPaletteTolerance = 16;
+
 std::int8_t paletteNumber(const VTermColor& color, bool isDefault) {
     if (isDefault) {
         return defaultColor;
     }
-    if (VTERM_COLOR_IS_INDEXED(&color)) {
+    if (VTERM_COLOR_IS_INDEXED(&color) && color.indexed.idx < 16) {
         const auto found = std::find(cgaToAnsi.begin(), cgaToAnsi.end(), color.indexed.idx);
-        return static_cast<std::int8_t>(found == cgaToAnsi.end() ? 99 : found - cgaToAnsi.begin());
+        return static_cast<std::int8_t>(found == cgaToAnsi.end() ? noCgaColor
+                                                                 : found - cgaToAnsi.begin());
     }
-    for (std::size_t index = 0; index < cgaRgb.size(); ++index) {
-        const Rgb& rgb = cgaRgb[index];
-        if (rgb.red == color.rgb.red && rgb.green == color.rgb.green &&
-            rgb.blue == color.rgb.blue) {
-            return static_cast<std::int8_t>(index);
-        }
+    if (VTERM_COLOR_IS_INDEXED(&color)) {
+        return cgaColorNear(paletteRgb(color.indexed.idx), fixedPaletteTolerance);
     }
-    return 99;
+    return cgaColorNear({color.rgb.red, color.rgb.green, color.rgb.blue}, 0);
+}
+
+ColorForm formOf(const VTermColor& color, bool isDefault) {
+    if (isDefault) {
+        return ColorForm::terminalDefault;
+    }
+    if (VTERM_COLOR_IS_INDEXED(&color)) {
+        return color.indexed.idx < 16 ? ColorForm::ansi16 : ColorForm::palette256;
+    }
+    return ColorForm::rgb;
 }
 
 std::string describe(const TerminalCell& cell) {
@@ -96,6 +136,13 @@ TerminalCell EmulatedTerminal::cell(int row, int column) const {
             paletteNumber(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg)), raw.attrs.blink != 0};
 }
 
+std::pair<ColorForm, ColorForm> EmulatedTerminal::colorForms(int row, int column) const {
+    VTermScreenCell raw{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
+    return {formOf(raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg)),
+            formOf(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg))};
+}
+
 std::string EmulatedTerminal::gridMismatch(const TextScreen& screen, int originRow,
                                            int originColumn) const {
     for (int row = 1; row <= TextScreen::rows; ++row) {
@@ -151,13 +198,11 @@ struct PenTracker {
             } else if (value >= 90 && value <= 97) {
                 bold = true;
                 darkForeground = false;
+            } else if (value == 38 && index + 2 < parameters.size() && parameters[index + 1] == 5) {
+                applyRgb(paletteRgb(parameters[index + 2]));
+                index += 2;
             } else if (value == 38 && index + 4 < parameters.size()) {
-                const int brightest =
-                    std::max({parameters[index + 2], parameters[index + 3], parameters[index + 4]});
-                const bool grey = parameters[index + 2] == parameters[index + 3] &&
-                                  parameters[index + 3] == parameters[index + 4];
-                bold = brightest > 0xaa || (grey && brightest > 0 && brightest <= 0x55);
-                darkForeground = !bold;
+                applyRgb({parameters[index + 2], parameters[index + 3], parameters[index + 4]});
                 index += 4;
             } else if (value == 5) {
                 blink = true;
@@ -169,21 +214,49 @@ struct PenTracker {
                 defaultBackground = true;
             } else if (value == 48) {
                 defaultBackground = false;
-                index += 4;
+                index += index + 1 < parameters.size() && parameters[index + 1] == 5 ? 2 : 4;
             }
         }
+    }
+
+    // The console takes an RGB foreground as bold where it is bright, and a dim grey as bold
+    // black; any other leaves bold off.
+    void applyRgb(const std::array<int, 3>& rgb) {
+        const int brightest = std::max({rgb[0], rgb[1], rgb[2]});
+        const bool grey = rgb[0] == rgb[1] && rgb[1] == rgb[2];
+        bold = brightest > 0xaa || (grey && brightest > 0 && brightest <= 0x55);
+        darkForeground = !bold;
     }
 };
 
 }  // namespace
 
-std::string unsupportedSequence(std::string_view bytes, const TerminalCapabilities& terminal) {
+std::string unsupportedSequence(std::string_view bytes, const TerminalCapabilities& terminal,
+                                const GlyphSet& glyphs) {
     PenTracker pen;
     bool lastCharacterAscii = false;  // what a REP repeats; terminfo's rep carries one byte
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
+        bool switched = false;
+        for (const std::string& shift : {glyphs.enterAlternate(), glyphs.exitAlternate()}) {
+            if (!switched && !shift.empty() && bytes.substr(at).starts_with(shift)) {
+                at += shift.size() - 1;
+                switched = true;
+            }
+        }
+        if (switched) {
+            continue;
+        }
+        if (!glyphs.utf8() && byte >= 0x80 && byte < 0xA0) {
+            return "C1 byte " + std::to_string(byte) + " at " + std::to_string(at);
+        }
         if (byte != 0x1b && byte >= 0x20) {
             lastCharacterAscii = byte < 0x7f;
+        }
+        // A line feed not after a carriage return keeps its column only where the output's
+        // post-processing is off.
+        if (byte == '\n' && !terminal.lineFeedKeepsColumn && (at == 0 || bytes[at - 1] != '\r')) {
+            return "a line feed without a carriage return at " + std::to_string(at);
         }
         if (byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a') {
             continue;
@@ -197,9 +270,15 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
         if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
             return "an escape that starts no CSI at " + std::to_string(at);
         }
-        // The cursor is hidden and shown again with DEC private modes.
+        // The cursor is hidden and shown again with DEC private modes, and a present is framed
+        // by synchronized output.
         if (bytes.substr(at + 2).starts_with("?25l") || bytes.substr(at + 2).starts_with("?25h")) {
             at += 5;
+            continue;
+        }
+        if (bytes.substr(at + 2).starts_with("?2026h") ||
+            bytes.substr(at + 2).starts_with("?2026l")) {
+            at += 7;
             continue;
         }
         std::vector<int> parameters{0};
@@ -226,7 +305,7 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
         if (!allowed) {
             return "ESC" + sequence.substr(1) + " at " + std::to_string(at);
         }
-        if (final == 'b' && !lastCharacterAscii) {
+        if (final == 'b' && !lastCharacterAscii && !terminal.repeatAnyGlyph) {
             return "ESC" + sequence.substr(1) + " after a character that is not ASCII at " +
                    std::to_string(at);
         }
@@ -239,7 +318,7 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
         }
         if (final == 'm') {
             pen.apply(parameters);
-            if (pen.bold && pen.darkForeground) {
+            if (terminal.brightIsBold && pen.bold && pen.darkForeground) {
                 return "ESC" + sequence.substr(1) + " leaves a dark foreground bold at " +
                        std::to_string(at);
             }

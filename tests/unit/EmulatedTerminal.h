@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/TextScreen.h"
 #include "terminal/ScreenPainter.h"
@@ -13,6 +14,10 @@ struct VTerm;
 struct VTermScreen;
 
 namespace zarnobel {
+
+// How a cell's colour is held: the terminal's default, one of the sixteen ANSI colours, one of the
+// fixed 256-colour palette's (16 to 255), or 24-bit.
+enum class ColorForm { terminalDefault, ansi16, palette256, rgb };
 
 class EmulatedTerminal {
   public:
@@ -26,7 +31,10 @@ class EmulatedTerminal {
     // bottom-right cell (where a terminal without deferred wrap scrolls); empty where none was.
     std::string feedWatchingLastCell(std::string_view bytes);
     // The cell as shown, colours as PC palette numbers (defaultColor for the terminal's own).
+    // Within 16 of each channel where the colour is of the fixed 256-colour palette.
     TerminalCell cell(int row, int column) const;
+    // The cell's foreground and background as the terminal holds them.
+    std::pair<ColorForm, ColorForm> colorForms(int row, int column) const;
     // The first cell of the grid that does not look as the screen has it, described; empty when
     // all 2,000 look right. The grid's cell (1, 1) stands at the given terminal cell.
     std::string gridMismatch(const TextScreen& screen, int originRow = 1,
@@ -40,7 +48,10 @@ class EmulatedTerminal {
 };
 
 // The first sequence or control byte in the bytes that the terminal does not have, or an erase
-// that would leave a colour the terminal cannot erase with; empty when there is none.
-std::string unsupportedSequence(std::string_view bytes, const TerminalCapabilities& terminal);
+// that would leave a colour the terminal cannot erase with; empty when there is none. Beside
+// UTF-8 glyphs, those of a glyph set for another locale: its switches to the alternate set and
+// back, and no C1 byte.
+std::string unsupportedSequence(std::string_view bytes, const TerminalCapabilities& terminal,
+                                const GlyphSet& glyphs = {});
 
 }  // namespace zarnobel

@@ -2,6 +2,7 @@
 // sequences the terminal has, and what it writes makes a terminal emulator show the grid exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -10,9 +11,11 @@
 #include "CaseName.h"
 #include "EmulatedTerminal.h"
 #include "SessionScreens.h"
+#include "console/Cp437.h"
 #include "console/TextScreen.h"
 #include "terminal/SmallTerminalNotice.h"
 #include "terminal/TerminalPresenter.h"
+#include "terminal/TerminalProfile.h"
 #include "terminal/TerminfoCapabilities.h"
 
 extern "C" {
@@ -51,6 +54,7 @@ constexpr TerminalCapabilities noBackgroundErase{
     .deferredWrap = true,
     .insertCharacter = true,
 };
+// The Linux console's, which shows bright foregrounds as bold.
 constexpr TerminalCapabilities eraseWithoutRepeat{
     .eraseLine = true,
     .eraseDisplay = true,
@@ -61,6 +65,23 @@ constexpr TerminalCapabilities eraseWithoutRepeat{
     .cursorForward = true,
     .deferredWrap = true,
     .insertCharacter = true,
+    .brightIsBold = true,
+};
+
+// xterm's outside a terminal multiplexer, its output's post-processing off.
+constexpr TerminalCapabilities repeatAnyGlyph{
+    .eraseLine = true,
+    .eraseDisplay = true,
+    .eraseCharacters = true,
+    .repeatCharacter = true,
+    .repeatAnyGlyph = true,
+    .backgroundErase = true,
+    .columnAddress = true,
+    .rowAddress = true,
+    .cursorForward = true,
+    .deferredWrap = true,
+    .insertCharacter = true,
+    .lineFeedKeepsColumn = true,
 };
 
 // An entry with am but not xenl (ansi): a write in the bottom-right cell would scroll.
@@ -82,7 +103,7 @@ struct NamedCapabilities {
 };
 constexpr NamedCapabilities capabilitySets[] = {
     {"xterm", everything},       {"screen", noBackgroundErase}, {"linux", eraseWithoutRepeat},
-    {"unknown", ecma48Terminal}, {"ansi", lastCellScrolls},
+    {"unknown", ecma48Terminal}, {"ansi", lastCellScrolls},     {"xtermRaw", repeatAnyGlyph},
 };
 
 TEST(TerminfoCapabilities, ReadFromTheEntryOrTheEcma48Floor) {
@@ -131,6 +152,90 @@ TEST(TerminfoCapabilities, OnlyTheFormThePresenterWritesCounts) {
     unibi_set_bool(e, unibi_auto_right_margin, 0);
     EXPECT_FALSE(capabilitiesOfEntry(e).lastCellScrolls) << "no automatic margin";
     EXPECT_FALSE(capabilitiesOfEntry(e).deferredWrap);
+}
+
+// The colour depth from the terminal type's entry and COLORTERM, seen in the colours a terminal
+// emulator holds for every foreground on every background.
+struct DepthCase {
+    const char* name;
+    const char* terminalType;  // an installed entry, or nullptr for one made of the two below
+    int colors;
+    const char* flag;  // an extended boolean of the made entry, set to flagValue
+    bool flagValue;
+    const char* colorTerm;
+    ColorForm form;
+};
+
+const DepthCase depthCases[] = {
+    {"Xterm256", "xterm-256color", 0, nullptr, false, "", ColorForm::palette256},
+    {"Xterm256TrueColor", "xterm-256color", 0, nullptr, false, "truecolor", ColorForm::rgb},
+    {"Xterm256RxvtXpm", "xterm-256color", 0, nullptr, false, "rxvt-xpm", ColorForm::palette256},
+    {"XtermEightColours", "xterm", 0, nullptr, false, "", ColorForm::ansi16},
+    {"Xterm24bit", "xterm", 0, nullptr, false, "24bit", ColorForm::rgb},
+    {"LinuxConsole", "linux", 0, nullptr, false, "", ColorForm::ansi16},
+    {"NoEntry", "zarnobel-unknown-terminal", 0, nullptr, false, "", ColorForm::ansi16},
+    {"NoEntryTrueColor", "zarnobel-unknown-terminal", 0, nullptr, false, "truecolor",
+     ColorForm::rgb},
+    {"DirectColourFlag", nullptr, 8, "RGB", true, "", ColorForm::rgb},
+    {"TmuxTrueColourFlag", nullptr, 256, "Tc", true, "", ColorForm::rgb},
+    {"FlagSetOff", nullptr, 256, "RGB", false, "", ColorForm::palette256},
+    {"SixteenColours", nullptr, 16, nullptr, false, "", ColorForm::ansi16},
+};
+
+class ColorDepthTable : public testing::TestWithParam<DepthCase> {};
+
+TEST_P(ColorDepthTable, PenTakesTheDepthOfTheEntryAndColorTerm) {
+    const DepthCase& test = GetParam();
+    std::unique_ptr<unibi_term, EntryDeleter> entry(
+        test.terminalType != nullptr ? unibi_from_term(test.terminalType) : unibi_dummy());
+    if (test.terminalType == nullptr) {
+        unibi_set_num(entry.get(), unibi_max_colors, test.colors);
+        if (test.flag != nullptr) {
+            unibi_add_ext_bool(entry.get(), test.flag, test.flagValue ? 1 : 0);
+        }
+    }
+    const TerminalProfile profile = profileOf({.colorTerm = test.colorTerm}, entry.get());
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profile);
+    TextScreen screen;
+    for (int foreground = 0; foreground < 16; ++foreground) {
+        for (int background = 0; background < 8; ++background) {
+            screen.setColors(Color{foreground}, Color{background});
+            screen.locate(1 + foreground, 1 + background);
+            screen.print("x");
+        }
+    }
+    presenter.present(screen);
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    terminal.feed(output.text);
+    EXPECT_EQ(terminal.gridMismatch(screen), "");
+    for (int foreground = 0; foreground < 16; ++foreground) {
+        for (int background = 0; background < 8; ++background) {
+            const auto forms = terminal.colorForms(1 + foreground, 1 + background);
+            ASSERT_EQ(forms.first, test.form) << foreground << " on " << background;
+            ASSERT_EQ(forms.second, test.form) << foreground << " on " << background;
+        }
+    }
+    EXPECT_EQ(unsupportedSequence(output.text, profile.capabilities), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, ColorDepthTable, testing::ValuesIn(depthCases),
+                         caseName<DepthCase>);
+
+// What the environment adds to the entry: REP of any glyph outside tmux and screen only, and the
+// line feed as a motion where the output's post-processing is off.
+TEST(TerminalProfile, EnvironmentAddsToTheEntry) {
+    const TerminalProfile outside = profileOf({.terminalType = "xterm-256color"});
+    EXPECT_TRUE(outside.capabilities.repeatAnyGlyph);
+    EXPECT_FALSE(outside.capabilities.lineFeedKeepsColumn);
+    const TerminalProfile inside =
+        profileOf({.terminalType = "xterm-256color", .insideMultiplexer = true});
+    EXPECT_TRUE(inside.capabilities.repeatCharacter);
+    EXPECT_FALSE(inside.capabilities.repeatAnyGlyph);
+    EXPECT_FALSE(profileOf({.terminalType = "screen"}).capabilities.repeatAnyGlyph) << "no rep";
+    EXPECT_TRUE(profileOf({.terminalType = "linux", .lineFeedKeepsColumn = true})
+                    .capabilities.lineFeedKeepsColumn);
+    EXPECT_TRUE(profileOf({.terminalType = "xterm-256color"}).glyphs.utf8());
 }
 
 using Draw = std::function<void(TextScreen&)>;
@@ -231,7 +336,7 @@ const PresentCase presentCases[] = {
      [](TextScreen& s) { rowOfText(s, 5, 7, "aXcYef"); }, ecma48Terminal, ColorDepth::trueColor,
      6 + 3},
     // A column of changes at the row starts: CR LF between them, one CUP to begin with; the pen
-    // goes from the prompt's white to grey, "\e[22;37m".
+    // goes from the prompt's white to grey, "\e[37m".
     {"RowStartsByCarriageReturnLineFeed", page,
      [](TextScreen& s) {
          page(s);
@@ -241,7 +346,21 @@ const PresentCase presentCases[] = {
              s.print("Q");
          }
      },
-     ecma48Terminal, ColorDepth::ansi16, 4 + 8 + 17 + 16 * 2},
+     ecma48Terminal, ColorDepth::ansi16, 4 + 5 + 17 + 16 * 2},
+    // The same column changed on each row: a line feed and a backspace between them where the
+    // line feed keeps its column, "\e[37m" for the pen on a terminal that does not show bright as
+    // bold.
+    {"ColumnChangesByLineFeed", page,
+     [](TextScreen& s) {
+         page(s);
+         s.setColors(Color{7}, Color{0});
+         for (int row = 4; row <= 20; ++row) {
+             s.locate(row, 10);
+             s.print("Q");
+         }
+     },
+     TerminalCapabilities{.eraseLine = true, .cursorForward = true, .lineFeedKeepsColumn = true},
+     ColorDepth::ansi16, 7 + 8 + 1 + 16 * 3},
     // Only the foreground changes: one SGR parameter.
     {"StyleDeltaSixteenColours", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
      [](TextScreen& s) { rowOfText(s, 3, 15, "Hops"); }, everything, ColorDepth::ansi16, 4 + 5 + 4},
@@ -253,6 +372,9 @@ const PresentCase presentCases[] = {
     {"BrightToDarkForegroundEndsBold", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
      [](TextScreen& s) { rowOfText(s, 3, 6, "Hops"); }, eraseWithoutRepeat, ColorDepth::ansi16,
      4 + 8 + 4},
+    // Elsewhere only the colour: CR, "\e[33m", the text.
+    {"BrightToDarkForegroundAlone", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
+     [](TextScreen& s) { rowOfText(s, 3, 6, "Hops"); }, everything, ColorDepth::ansi16, 1 + 5 + 4},
     {"BlinkOnAndOffAgain", [](TextScreen& s) { rowOfText(s, 3, 14, "Hops"); },
      [](TextScreen& s) {
          rowOfText(s, 3, 14 + 16, "Ho");
@@ -294,9 +416,12 @@ const PresentCase presentCases[] = {
     {"RuleRepeated", nothing, asciiRule, everything, ColorDepth::ansi16, 6 + 8 + 1 + 5 + 1},
     {"RuleWrittenOutWithoutRep", nothing, asciiRule, eraseWithoutRepeat, ColorDepth::ansi16,
      6 + 8 + 78},
-    // A double rule is not ASCII: REP carries one byte, so every cell is written.
+    // A double rule is not ASCII: where REP carries one byte (inside tmux or screen), every cell is
+    // written; elsewhere it is repeated like any other.
     {"DoubleRuleWrittenOutDespiteRep", nothing, doubleRule, everything, ColorDepth::ansi16,
      6 + 8 + 78 * 3},
+    {"DoubleRuleRepeatedWhereRepTakesAnyGlyph", nothing, doubleRule, repeatAnyGlyph,
+     ColorDepth::ansi16, 6 + 8 + 3 + 5 + 3},
     // Where a write in the bottom-right cell would scroll: a glyph there goes in one column to
     // the left and is pushed over by an insert; a blank there is erased where it may be.
     {"LastCellGlyphInsertedWhereAWriteWouldScroll", page,
@@ -325,6 +450,11 @@ const PresentCase presentCases[] = {
     {"PageToMenuOnScreen", page, menu, noBackgroundErase, ColorDepth::ansi16, 1260},
 };
 
+// What frames every present that writes anything.
+constexpr std::string_view beginUpdate = "\x1b[?2026h";
+constexpr std::string_view endUpdate = "\x1b[?2026l";
+const std::string synchronizedUpdate = std::string(beginUpdate) + std::string(endUpdate);
+
 class PresentTable : public testing::TestWithParam<PresentCase> {};
 
 TEST_P(PresentTable, EmulatorShowsTheNewGridAndTheBytesStayWithinTheirBound) {
@@ -344,7 +474,8 @@ TEST_P(PresentTable, EmulatorShowsTheNewGridAndTheBytesStayWithinTheirBound) {
     const std::string change = output.take();
     const std::string changeScroll = terminal.feedWatchingLastCell(change);
     EXPECT_EQ(terminal.gridMismatch(after), "");
-    EXPECT_LE(change.size(), test.maxBytes) << testing::PrintToString(change);
+    EXPECT_LE(change.size(), test.maxBytes == 0 ? 0 : test.maxBytes + synchronizedUpdate.size())
+        << testing::PrintToString(change);
     if (test.capabilities.lastCellScrolls) {
         EXPECT_EQ(firstScroll + changeScroll, "");
     }
@@ -399,7 +530,8 @@ TEST_P(RandomScreens, EveryPresentShowsTheGridExactly) {
     };
     for (const Window window :
          {Window{25, 80, 1, 1}, Window{28, 85, 2, 3}, Window{31, 100, 4, 11}}) {
-        for (const ColorDepth depth : {ColorDepth::ansi16, ColorDepth::trueColor}) {
+        for (const ColorDepth depth :
+             {ColorDepth::ansi16, ColorDepth::palette256, ColorDepth::trueColor}) {
             CollectingOutput output;
             TerminalPresenter presenter(output, depth, capabilities);
             presenter.resize(window.rows, window.columns);
@@ -459,6 +591,36 @@ TEST_F(PresenterFixture, UnchangedScreenWritesNothing) {
     EXPECT_EQ(terminal.take(), "");
 }
 
+// Each present that writes is one synchronized update, so that a terminal shows no half-drawn
+// screen; one that changes nothing writes nothing at all.
+TEST_F(PresenterFixture, EveryPresentIsOneSynchronizedUpdate) {
+    TerminalPresenter presenter(terminal, ColorDepth::ansi16, everything);
+    for (const Draw& draw : {page, menu, blueClear, doubleRule}) {
+        draw(screen);
+        presenter.present(screen);
+        const std::string bytes = terminal.take();
+        ASSERT_TRUE(bytes.starts_with(beginUpdate)) << testing::PrintToString(bytes);
+        ASSERT_TRUE(bytes.ends_with(endUpdate)) << testing::PrintToString(bytes);
+        EXPECT_EQ(bytes.find(beginUpdate, 1), std::string::npos);
+        presenter.present(screen);
+        EXPECT_EQ(terminal.take(), "");
+    }
+}
+
+// Where overwriting the rows costs what erasing to the end of the screen does, the rows are
+// overwritten: a terminal that shows bytes as they come never shows an erased screen.
+TEST_F(PresenterFixture, ATieGoesToOverwritingRows) {
+    TerminalPresenter presenter(terminal, ColorDepth::ansi16, everything);
+    rowOfText(screen, 25, 7, std::string(79, 'a'));
+    presenter.present(screen);
+    terminal.take();
+    rowOfText(screen, 25, 7, std::string(79, ' '));
+    presenter.present(screen);
+    const std::string change = terminal.take();
+    EXPECT_NE(change.find("\x1b[K"), std::string::npos) << testing::PrintToString(change);
+    EXPECT_EQ(change.find("\x1b[J"), std::string::npos) << testing::PrintToString(change);
+}
+
 TEST_F(PresenterFixture, ColoursGoOutInTheirOrderAndDepth) {
     TerminalPresenter presenter(terminal, ColorDepth::trueColor);
     presenter.present(screen);
@@ -466,7 +628,9 @@ TEST_F(PresenterFixture, ColoursGoOutInTheirOrderAndDepth) {
     screen.setColors(Color{16 + 14}, Color{1});
     screen.print("y");
     presenter.present(screen);
-    EXPECT_EQ(terminal.take(), "\x1b[H\x1b[5;38;2;255;255;85;48;2;0;0;170my");
+    EXPECT_EQ(terminal.take(), std::string(beginUpdate) +
+                                   "\x1b[H\x1b[5;38;2;255;255;85;48;2;0;0;170my" +
+                                   std::string(endUpdate));
 
     TerminalPresenter ansi(terminal, ColorDepth::ansi16);
     screen.setColors(Color{9}, Color{4});
@@ -551,6 +715,133 @@ TEST_F(PresenterFixture, SmallTerminalShowsNoticeUntilEnlarged) {
     presenter.resize(25, 80);  // shrunk and grown back between two looks
     presenter.present(screen);
     EXPECT_NE(terminal.take().find("hidden"), std::string::npos) << "drawn again all the same";
+}
+
+// Glyph sets of locales that are not UTF-8.
+std::optional<unsigned char> asciiLocale(char32_t character) {
+    return character < 0x80 ? std::optional<unsigned char>(character) : std::nullopt;
+}
+std::optional<unsigned char> latin1Locale(char32_t character) {
+    return character < 0x100 ? std::optional<unsigned char>(character) : std::nullopt;
+}
+
+TerminalProfile profileInLocale(const char* terminalType, const LocaleCharacter& locale) {
+    return profileOf({.terminalType = terminalType, .localeCharacter = locale});
+}
+
+struct GlyphCase {
+    const char* name;
+    const char* terminalType;
+    LocaleCharacter locale;
+    std::uint8_t code;
+    std::string bytes;  // what the glyph goes out as
+};
+
+const GlyphCase glyphCases[] = {
+    {"DoubleRuleInXtermsAlternateSet", "xterm-256color", asciiLocale, 205, "\x1b(0q\x1b(B"},
+    {"FrameInLatin1StillInTheAlternateSet", "xterm-256color", latin1Locale, 186, "\x1b(0x\x1b(B"},
+    {"CornerInTheLinuxConsolesAlternateSet", "linux", asciiLocale, 201, "\x1b)0\x0el\x0f"},
+    {"FullBlockWhereTheAlternateSetHasIt", "linux", asciiLocale, 219,
+     "\x1b)0\x0e"
+     "0\x0f"},
+    {"FullBlockInAsciiWhereItHasNot", "xterm-256color", asciiLocale, 219, "#"},
+    {"RuleInAsciiWithoutAnAlternateSet", "zarnobel-unknown-terminal", asciiLocale, 205, "="},
+    {"AccentInLatin1", "xterm-256color", latin1Locale, 130, "\xe9"},
+    {"PoundInLatin1", "xterm-256color", latin1Locale, 156, "\xa3"},
+    {"AccentInAscii", "xterm-256color", asciiLocale, 130, "e"},
+    {"GreekLetterNotInLatin1", "xterm-256color", latin1Locale, 224, "a"},
+};
+
+class GlyphTable : public testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphTable, GoesOutAsTheNearestTheLocaleAndTerminalHave) {
+    const GlyphCase& test = GetParam();
+    const TerminalProfile profile = profileInLocale(test.terminalType, test.locale);
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profile);
+    TextScreen screen;
+    presenter.present(screen);
+    output.take();
+    screen.print(std::string(1, static_cast<char>(test.code)));
+    presenter.present(screen);
+    const std::string change = output.take();
+    EXPECT_NE(change.find(test.bytes), std::string::npos) << testing::PrintToString(change);
+    EXPECT_EQ(unsupportedSequence(change, profile.capabilities, profile.glyphs), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, GlyphTable, testing::ValuesIn(glyphCases), caseName<GlyphCase>);
+
+// Every code in every colour, under each terminal type in each locale that is not UTF-8: no byte
+// a terminal takes as a C1 control, none beyond ASCII in an ASCII locale, and the terminal left in
+// its normal set after each present.
+TEST(GlyphSets, NoC1ByteAndTheNormalSetAfterEachPresent) {
+    TextScreen screen;
+    for (int code = 0; code < 256; ++code) {
+        screen.setColors(Color{code % 32}, Color{code % 8});
+        screen.locate(1 + code / 64, 1 + code % 64);
+        screen.print(std::string(1, static_cast<char>(code)));
+    }
+    screen.locate(10, 1);
+    screen.print(std::string(5, static_cast<char>(205)));  // the last glyph written is a line
+    for (const char* terminalType : {"xterm-256color", "linux", "zarnobel-unknown-terminal"}) {
+        for (const bool latin1 : {false, true}) {
+            const TerminalProfile profile =
+                profileInLocale(terminalType, latin1 ? latin1Locale : asciiLocale);
+            CollectingOutput output;
+            TerminalPresenter presenter(output, profile);
+            presenter.present(screen);
+            const std::string bytes = output.take();
+            SCOPED_TRACE(std::string(terminalType) + (latin1 ? " in Latin-1" : " in ASCII"));
+            EXPECT_EQ(unsupportedSequence(bytes, profile.capabilities, profile.glyphs), "");
+            if (!latin1) {
+                EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(),
+                                        [](char byte) { return (byte & 0x80) == 0; }));
+            }
+            const std::string& enter = profile.glyphs.enterAlternate();
+            const std::string& exit = profile.glyphs.exitAlternate();
+            if (!enter.empty()) {
+                EXPECT_NE(bytes.find(enter), std::string::npos) << "frames drawn as lines";
+                EXPECT_GT(bytes.rfind(exit), bytes.rfind(enter)) << "left in the alternate set";
+            }
+        }
+    }
+}
+
+// The program's own screens in an ASCII locale on xterm: a terminal emulator shows every frame and
+// line glyph as a line-drawing character, a shade as the alternate set's or as ASCII, and every
+// other glyph as ASCII, in the cell's colours.
+TEST(GlyphSets, ScreensInAsciiShowFramesAsLines) {
+    const TerminalProfile profile = profileInLocale("xterm-256color", asciiLocale);
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profile);
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    for (const TextScreen& screen : sessionScreens(sessionWithoutRecipes)) {
+        presenter.present(screen);
+        terminal.feed(output.take());
+        for (int row = 1; row <= TextScreen::rows; ++row) {
+            for (int column = 1; column <= TextScreen::columns; ++column) {
+                const Cell& wanted = screen.cell(row, column);
+                const char32_t glyph = cp437ToUnicode(wanted.code);
+                const TerminalCell shown = terminal.cell(row, column);
+                const auto within = [](char32_t value, char32_t first, char32_t end) {
+                    return value >= first && value < end;
+                };
+                const bool line = within(glyph, 0x2500, 0x2580);
+                const bool shade = within(glyph, 0x2580, 0x25A0);
+                ASSERT_EQ(within(shown.glyph, 0x2500, 0x2580), line) << row << "," << column;
+                if (within(glyph, 0x20, 0x7F)) {
+                    ASSERT_EQ(shown.glyph, glyph) << row << "," << column;
+                }
+                ASSERT_TRUE(line || shown.glyph < 0x7F ||
+                            (shade && within(shown.glyph, 0x2580, 0x25A0)))
+                    << row << "," << column;
+                if (shown.glyph != U' ') {
+                    ASSERT_EQ(shown.foreground, wanted.foreground) << row << "," << column;
+                }
+                ASSERT_EQ(shown.background, wanted.background) << row << "," << column;
+            }
+        }
+    }
 }
 
 struct NoticeCase {
