@@ -9,7 +9,7 @@
 namespace zarnobel::library {
 namespace {
 
-// Every equipment page sets light grey on black, leaving the border as it is.
+// Every equipment page sets light gray on black, leaving the border as it is.
 constexpr Page equipmentPage(HeadingBlock block, std::span<const Line> lines) {
     return {.colors = {Color::lightGrey, Color::black, std::nullopt},
             .order = ColorOrder::beforeClear,

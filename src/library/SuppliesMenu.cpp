@@ -181,7 +181,7 @@ constexpr auto sugarLines1 = std::to_array<Line>({
     underline(4),
     body("Corn sugar, also called dextrose, brewing sugar or priming sugar, is the glucose"),
     body("made from corn. It ferments completely and cleanly: a little raises the alcohol"),
-    body("of a beer without thinning it, and 0.6 to 1 ounce per gallon of beer, boiled in"),
+    body("and lightens the body of a beer, and 0.6 to 1 ounce per gallon, boiled in"),
     body("water and mixed in at bottling, carbonates it. Weigh it: too much makes bottles"),
     body("gush or even burst. It is the sugar our recipes use."),
     blank(),

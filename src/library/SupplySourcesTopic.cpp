@@ -27,7 +27,7 @@ constexpr auto sourcesLines = std::to_array<Line>({
     body("Good luck, and happy brewing!"),
 });
 
-// Rows 5 to 9, each block centred under its company name. 555-0100 to 555-0199 reach no one.
+// Rows 5 to 9, each block centered under its company name. 555-0100 to 555-0199 reach no one.
 constexpr auto suppliers = std::to_array<AddressBlock>({
     {1, "Copper Kettle Brews", "1407 Millrace Road", "Dayton, OH 45402", "1-937-555-0142"},
     {27, "Hopfield Homebrew Emporium", "88 Tamarack Lane", "Missoula, MT 59801", "1-406-555-0178"},

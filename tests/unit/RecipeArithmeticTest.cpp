@@ -14,6 +14,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zarnobel {
@@ -77,6 +78,17 @@ struct Formulas {
 
     static double cornSugarOunces(double gallons, double targetVolumes, double fahrenheit) {
         return cornSugarGrams(gallons, targetVolumes, fahrenheit) / gramsPerOunce;
+    }
+
+    // What a hydrometer that reads true at calibratedFahrenheit reads low by in a sample of the
+    // given gravity at sampleFahrenheit: the usual fit of the density of water over temperature.
+    static double hydrometerCorrection(double reading, double sampleFahrenheit,
+                                       double calibratedFahrenheit) {
+        const auto density = [](double f) {
+            return 1.00130346 - 0.000134722124 * f + 0.00000204052596 * f * f -
+                   0.00000000232820948 * f * f * f;
+        };
+        return reading * density(sampleFahrenheit) / density(calibratedFahrenheit) - reading;
     }
 
     // The temperature of the cooled wort and the top-up water once stirred together. A gallon
@@ -175,6 +187,15 @@ std::vector<std::string> shippedLines() {
         start = end + 2;
     }
     return lines;
+}
+
+// Every line of the file, trimmed and joined with one blank, so that a sentence reads as one.
+std::string shippedProse() {
+    std::string prose;
+    for (const std::string& line : shippedLines()) {
+        prose += line.substr(std::min(line.find_first_not_of(' '), line.size())) + " ";
+    }
+    return prose;
 }
 
 // "6.6", "3", "1/2" or "1 1/2".
@@ -371,12 +392,16 @@ double boilLength(const Recipe& recipe) {
     return longest;
 }
 
-double originalGravity(const Recipe& recipe) {
+double gravityIn(const Recipe& recipe, double gallons) {
     double points = 0;
     for (const Fermentable& fermentable : recipe.fermentables) {
         points += fermentable.pounds * fermentable.points;
     }
-    return 1.0 + points / recipe.batchGallons / 1000.0;
+    return 1.0 + points / gallons / 1000.0;
+}
+
+double originalGravity(const Recipe& recipe) {
+    return gravityIn(recipe, recipe.batchGallons);
 }
 
 // The gravity of the concentrated wort in the pot while a hop boils, over its minutes: sugars
@@ -554,6 +579,64 @@ TEST(RecipeArithmetic, TheTopUpLandsWhereTheStepsSayToPitch) {
         EXPECT_LE(recipe.pitchHigh, recipe.fermentHigh);
         EXPECT_GE(*chilled, recipe.batchGallons - fewestWortGallons);
     }
+}
+
+// The pages before the recipes work examples of their own: the pale ale's OG with half a gallon
+// too little or too much water, the alcohol of a beer from its two gravities, the hop weight for
+// another alpha acid, a hydrometer's temperature correction, and enough bottles and caps.
+TEST(RecipeArithmetic, TheGuidePagesWorkTheirExamplesRight) {
+    const std::string prose = shippedProse();
+    const std::vector<Recipe> recipes = shippedRecipes();
+    ASSERT_FALSE(recipes.empty());
+    std::smatch match;
+
+    ASSERT_TRUE(std::regex_search(
+        prose, match,
+        std::regex(R"(Half a gallon too little or too much turns the pale ale's (1\.\d{3}) into )"
+                   R"(about (1\.\d{3}) or (1\.\d{3}))")));
+    const Recipe& paleAle = recipes.front();
+    EXPECT_DOUBLE_EQ(std::stod(match[1]), paleAle.og);
+    EXPECT_EQ(match[2].str(), gravityText(gravityIn(paleAle, paleAle.batchGallons - 0.5)));
+    EXPECT_EQ(match[3].str(), gravityText(gravityIn(paleAle, paleAle.batchGallons + 0.5)));
+
+    ASSERT_TRUE(std::regex_search(
+        prose, match,
+        std::regex(R"(from (1\.\d{3}) down to (1\.\d{3}) holds about (\d+\.\d) percent)")));
+    EXPECT_NEAR(Formulas::alcoholByVolume(std::stod(match[1]), std::stod(match[2])),
+                std::stod(match[3]), alcoholTolerance);
+
+    ASSERT_TRUE(std::regex_search(
+        prose, match,
+        std::regex(R"((\d+) oz at (\d+(?:\.\d+)?)% does the work of ((?:\d+ )?\d+(?:/\d+)?) oz )"
+                   R"(at (\d+(?:\.\d+)?)%)")));
+    constexpr double hopWeightToleranceOunces = 1.0 / 8.0;  // printed to the quarter ounce
+    EXPECT_NEAR(std::stod(match[1]) * std::stod(match[2]) / std::stod(match[4]), quantity(match[3]),
+                hopWeightToleranceOunces);
+
+    ASSERT_TRUE(std::regex_search(
+        prose, match,
+        std::regex(R"(For a (\d+) F hydrometer, add (0\.\d{3}) to a reading taken at (\d+) F and )"
+                   R"((0\.\d{3}) to one taken at (\d+) F)")));
+    for (const auto& [added, sampled] : {std::pair{2, 3}, std::pair{4, 5}}) {
+        SCOPED_TRACE(testing::Message() << "at " << match[sampled] << " F");
+        for (const Recipe& recipe : recipes) {
+            for (const double reading : {recipe.og, recipe.fg}) {
+                constexpr double printedToleranceGravity = 0.0005;
+                EXPECT_NEAR(Formulas::hydrometerCorrection(reading, std::stod(match[sampled]),
+                                                           std::stod(match[1])),
+                            std::stod(match[added]), printedToleranceGravity);
+            }
+        }
+    }
+
+    ASSERT_TRUE(std::regex_search(
+        prose, match, std::regex(R"(About (\d+) brown 12 oz beer bottles.*?(\d+) new caps)")));
+    constexpr double fluidOuncesPerGallon = 128;
+    for (const Recipe& recipe : recipes) {
+        EXPECT_GE(std::stod(match[1]), std::ceil(recipe.bottledGallons * fluidOuncesPerGallon / 12))
+            << recipe.header;
+    }
+    EXPECT_GE(std::stod(match[2]), std::stod(match[1])) << "a cap for every bottle";
 }
 
 }  // namespace
