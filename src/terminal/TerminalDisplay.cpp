@@ -105,7 +105,7 @@ std::string TerminalDisplay::farewell() const {
     ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
     const int lastRow = size.ws_row > 0 ? size.ws_row : TextScreen::rows;
     const int row = std::min(presenter_->rowBelowScreen(), lastRow);
-    return "\x1b[0m\x1b[" + std::to_string(row) + ";1H\x1b[2K";
+    return presenter_->modesReset() + "\x1b[0m\x1b[" + std::to_string(row) + ";1H\x1b[2K";
 }
 
 void TerminalDisplay::writeReport(std::string_view text) {

@@ -65,7 +65,7 @@ void showTerminalAsFound() {
     }
 }
 
-void makeRaw() {
+bool makeRaw() {
     termios raw = saved.modes;
     raw.c_iflag &=
         ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -77,29 +77,29 @@ void makeRaw() {
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    ::tcsetattr(saved.modesFd, TCSANOW, &raw);
+    return ::tcsetattr(saved.modesFd, TCSANOW, &raw) == 0;
 }
 
 // With the keys from a pipe nothing reads the terminal: what is typed there is not echoed into
 // the screen, and its signal keys (Ctrl-C, Ctrl-\, Ctrl-Z) stay signals, so that a program that
 // never stops feeding keys can still be stopped from its terminal.
-void makeQuiet() {
+bool makeQuiet() {
     termios quiet = saved.modes;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON);
-    ::tcsetattr(saved.modesFd, TCSANOW, &quiet);
+    return ::tcsetattr(saved.modesFd, TCSANOW, &quiet) == 0;
 }
 
-void takeTerminalOver() {
-    if (saved.restoreModes) {
-        if (saved.keysFromTerminal) {
-            makeRaw();
-        } else {
-            makeQuiet();
-        }
+// The error number of the terminal's refusal of its new modes, or 0. The handlers that take it
+// over again after a stop have no one to tell and leave it so; at start it ends the program.
+int takeTerminalOver() {
+    int refusal = 0;
+    if (saved.restoreModes && !(saved.keysFromTerminal ? makeRaw() : makeQuiet())) {
+        refusal = errno;
     }
     if (saved.restoreCursor) {
         writeAll(hideCursor, sizeof hideCursor - 1);
     }
+    return refusal;
 }
 
 void restoreTerminal() {
@@ -273,7 +273,11 @@ TerminalModes::TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTer
     install(SIGTSTP, onStopSignal);
     install(SIGCONT, onContinue);
     installPipeHandler();
-    takeTerminalOver();
+    if (const int refusal = takeTerminalOver(); refusal != 0) {
+        restoreTerminal();
+        throw std::system_error(refusal, std::generic_category(),
+                                "cannot set the terminal's modes");
+    }
 }
 
 void TerminalModes::setFarewell(std::string_view bytes) {

@@ -51,6 +51,10 @@ TerminalPresenter::Placement TerminalPresenter::placement() const {
             width};
 }
 
+std::string TerminalPresenter::modesReset() const {
+    return std::string(endSynchronizedUpdate) + glyphs_.exitAlternate();
+}
+
 int TerminalPresenter::rowBelowScreen() const {
     if (tooSmall()) {
         return terminalRows_ + 1;

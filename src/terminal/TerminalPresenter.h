@@ -27,9 +27,12 @@ class TerminalPresenter {
     void invalidate() { shown_.forget(terminalRows_, terminalColumns_); }
     void present(const TextScreen& screen);
 
-    // Where the shell prompt goes at the end: the terminal row below the last screen, and
-    // whether the terminal must scroll to make that row.
+    // Where the shell prompt goes at the end: the terminal row below the last screen, or the row
+    // below the terminal's last where the screen takes every row.
     int rowBelowScreen() const;
+    // Ends the modes a present holds while it writes (synchronized output, the alternate
+    // character set), for a give-back that may come in the middle of one: a stop or a signal.
+    std::string modesReset() const;
     bool showsNotice() const { return tooSmall(); }
 
   private:

@@ -38,6 +38,11 @@ struct ShellEndToEnd : testing::Test {
         EXPECT_EQ(harness.waitExit(), status);
         EXPECT_EQ(harness.terminalSettingsChanges(), "");
         EXPECT_TRUE(harness.cursorVisible());
+        // The terminal is never left inside a synchronized update.
+        const std::string output = harness.output();
+        const std::size_t begun = output.rfind("\x1b[?2026h");
+        EXPECT_TRUE(begun == std::string::npos ||
+                    output.find("\x1b[?2026l", begun) != std::string::npos);
     }
 
     TerminalHarness harness;
