@@ -142,8 +142,7 @@ GlyphSet::Encoded GlyphSet::encode(char32_t glyph) const {
 
 int GlyphSet::length(char32_t glyph) const {
     if (utf8_) {
-        const auto value = static_cast<std::uint32_t>(glyph);
-        return value < 0x80 ? 1 : value < 0x800 ? 2 : value < 0x10000 ? 3 : 4;
+        return utf8Length(glyph);
     }
     return 1;
 }

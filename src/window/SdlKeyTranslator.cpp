@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "console/Utf8.h"
+
 namespace zarnobel {
 namespace {
 
@@ -98,31 +100,6 @@ bool isCharacterKeycode(SDL_Keycode keycode) {
     return keycode >= SDLK_SPACE && keycode < SDLK_DELETE;
 }
 
-// The next code point of UTF-8 text, or U+FFFD for a malformed sequence (which no key gives).
-char32_t nextCodePoint(std::string_view& text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    const int length = lead < 0x80         ? 1
-                       : lead >> 5 == 0x6  ? 2
-                       : lead >> 4 == 0xE  ? 3
-                       : lead >> 3 == 0x1E ? 4
-                                           : 0;
-    if (length == 0 || static_cast<int>(text.size()) < length) {
-        text.remove_prefix(1);
-        return U'\uFFFD';
-    }
-    char32_t point = length == 1 ? lead : lead & (0x7FU >> static_cast<unsigned>(length));
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-        if (next >> 6 != 0x2) {
-            text.remove_prefix(1);
-            return U'\uFFFD';
-        }
-        point = point << 6U | (next & 0x3FU);
-    }
-    text.remove_prefix(static_cast<std::size_t>(length));
-    return point;
-}
-
 }  // namespace
 
 std::optional<KeyPress> SdlKeyTranslator::keyDown(const SDL_Keysym& key) {
@@ -164,7 +141,7 @@ std::vector<KeyPress> SdlKeyTranslator::textInput(std::string_view utf8) {
         return presses;
     }
     while (!utf8.empty()) {
-        presses.push_back(KeyPress{nextCodePoint(utf8), 0});
+        presses.push_back(KeyPress{takeUtf8Character(utf8), 0});
     }
     return presses;
 }

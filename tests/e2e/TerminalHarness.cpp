@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "ChildProcess.h"
+#include "console/Utf8.h"
 
 namespace zarnobel::e2e {
 namespace {
@@ -93,36 +94,10 @@ CellColor colorOf(const VTermColor& color, bool isDefault) {
 
 std::u32string decodeUtf8(std::string_view utf8) {
     std::u32string decoded;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-        }
-        decoded.push_back(code);
-        i += length;
+    while (!utf8.empty()) {
+        decoded.push_back(takeUtf8Character(utf8));
     }
     return decoded;
-}
-
-void appendUtf8(std::string& out, char32_t code) {
-    const auto byte = [](char32_t value) { return static_cast<char>(value); };
-    if (code < 0x80) {
-        out += byte(code);
-    } else if (code < 0x800) {
-        out += byte(0xC0 | (code >> 6));
-        out += byte(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += byte(0xE0 | (code >> 12));
-        out += byte(0x80 | ((code >> 6) & 0x3F));
-        out += byte(0x80 | (code & 0x3F));
-    } else {
-        out += byte(0xF0 | (code >> 18));
-        out += byte(0x80 | ((code >> 12) & 0x3F));
-        out += byte(0x80 | ((code >> 6) & 0x3F));
-        out += byte(0x80 | (code & 0x3F));
-    }
 }
 
 void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
