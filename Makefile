@@ -1,6 +1,6 @@
 # Zarnobel: `make run` sets up, builds and starts the program; `make test` runs every test.
 
-PACKAGES := cmake ninja-build g++ clang pkg-config clang-format libclang-rt-14-dev \
+PACKAGES := cmake ninja-build g++ clang pkg-config clang-format clang-tidy libclang-rt-14-dev \
             libtermkey-dev libvterm-dev libasound2-dev libgtest-dev libgmock-dev libbenchmark-dev \
             dpkg-dev file lintian desktop-file-utils man-db groff-base \
             libunibilium-dev libncurses-dev locales \
@@ -16,7 +16,7 @@ FUZZ_SECONDS ?= 20
 FUZZ_SEED ?= 1
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test unit-tests all-tests asan-tests fuzz-tests packaging-tests bench format \
+.PHONY: setup build run test unit-tests all-tests tidy asan-tests fuzz-tests packaging-tests bench format \
         format-check clean install uninstall package
 
 setup:
@@ -101,6 +101,10 @@ bench: build
 	@for program in $$(cd bench && ls *.cpp | sed 's/\.cpp$$//'); do \
 	  echo "== $$program"; $(BUILD)/bench/$$program || exit 1; \
 	done
+
+# The checks of .clang-tidy over src/, every finding an error.
+tidy: build
+	run-clang-tidy -quiet -j $(JOBS) -p $(BUILD) '$(CURDIR)/src/'
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -9,11 +9,11 @@ namespace zarnobel {
 namespace {
 
 void printHelp(ProgramRequest& request, const ProgramFacts& facts, std::string_view) {
-    request = {.kind = ProgramRequest::Kind::PrintText, .text = programHelp(facts)};
+    request = {.kind = ProgramRequest::Kind::printText, .text = programHelp(facts)};
 }
 
 void printVersion(ProgramRequest& request, const ProgramFacts& facts, std::string_view) {
-    request = {.kind = ProgramRequest::Kind::PrintText,
+    request = {.kind = ProgramRequest::Kind::printText,
                .text = "zarnobel " + std::string(facts.version) + "\n"};
 }
 
@@ -60,7 +60,7 @@ std::string printable(std::string_view argument) {
 
 // The complaint's line, then the hint, as GNU programs write them.
 ProgramRequest refuse(const std::string& complaint) {
-    return {.kind = ProgramRequest::Kind::RefuseArguments,
+    return {.kind = ProgramRequest::Kind::refuseArguments,
             .text = "zarnobel: " + complaint + "\nTry 'zarnobel --help' for more information.\n",
             .exitStatus = kBadArgumentsStatus};
 }
@@ -117,7 +117,7 @@ ProgramRequest parseProgramOptions(std::span<const std::string_view> arguments,
             break;
         }
         request = readOption(arguments, next, std::move(request), facts);
-        if (request.kind != ProgramRequest::Kind::RunSession) {
+        if (request.kind != ProgramRequest::Kind::runSession) {
             return request;
         }
     }

@@ -17,10 +17,10 @@ struct ProgramFacts {
 
 // What the arguments ask for: a session to run, or a text to print and an exit status.
 struct ProgramRequest {
-    enum class Kind { RunSession, PrintText, RefuseArguments };
+    enum class Kind { runSession, printText, refuseArguments };
 
-    Kind kind = Kind::RunSession;
-    std::string text;     // for standard output (PrintText) or standard error (RefuseArguments)
+    Kind kind = Kind::runSession;
+    std::string text;     // for standard output (printText) or standard error (refuseArguments)
     int exitStatus = 0;   // the status to exit with when no session runs
     bool window = false;  // the session shows the screen in a window of its own
     std::optional<std::string> recipesFile;  // read in place of the recipe.lst looked up
@@ -28,7 +28,7 @@ struct ProgramRequest {
 
 // One long option: its name with the dashes, the name of its value where it takes one (given
 // as --name=VALUE or as the next argument), its line in the help, and what it does to the
-// request. An option that ends the program sets kind to PrintText.
+// request. An option that ends the program sets kind to printText.
 struct ProgramOption {
     std::string_view name;
     std::string_view valueName;  // empty for an option without a value

@@ -68,7 +68,7 @@ void Session::takeArrivedKeys() {
         DisplayEvents events =
             display_.waitForEvents({.until = DisplayClock::now(), .keyRoom = keys_.room()});
         const bool gaveKeys = !events.keys.empty();
-        take(std::move(events));
+        take(events);
         if (!gaveKeys || !keys_.empty()) {
             return;
         }
@@ -106,7 +106,7 @@ bool Session::awaitFile(int fd, Console::KeyTest leaves) {
         DisplayEvents events =
             display_.waitForEvents({.until = until, .keyRoom = keys_.room(), .readableFd = fd});
         const bool readable = events.readable;
-        take(std::move(events));
+        take(events);
         throwIfClosed();
         if (readable) {
             return true;
@@ -123,7 +123,7 @@ std::optional<DisplayClock::time_point> Session::deadline() const {
     return until;
 }
 
-void Session::take(DisplayEvents events) {
+void Session::take(const DisplayEvents& events) {
     for (const ReportedKey& key : events.keys) {
         if (std::string text = keyTextOf(key); !text.empty()) {
             keys_.push(std::move(text));
@@ -160,7 +160,7 @@ void Session::dropTypedKeys() {
     DisplayEvents typed =
         display_.waitForEvents({.until = DisplayClock::now(), .keyRoom = KeyQueue::capacity});
     typed.keys.clear();
-    take(std::move(typed));
+    take(typed);
     keys_.clear();
 }
 
@@ -171,7 +171,7 @@ void Session::awaitPress() {
             display_.waitForEvents({.until = deadline(), .keyRoom = KeyQueue::capacity});
         const bool pressed = events.keyPressed;
         events.keys.clear();
-        take(std::move(events));
+        take(events);
         if (pressed) {
             return;
         }

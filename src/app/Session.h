@@ -48,7 +48,7 @@ class Session : private KeySource {
     // typed is one that `leaves` names.
     bool awaitFile(int fd, Console::KeyTest leaves);
     std::optional<DisplayClock::time_point> deadline() const;
-    void take(DisplayEvents events);
+    void take(const DisplayEvents& events);
     void throwIfClosed() const;
     // Drops every key typed so far, then waits for a key to go down, a close or the input's end.
     void dropTypedKeys();

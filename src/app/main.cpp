@@ -34,7 +34,7 @@ constexpr ProgramFacts kProgramFacts{.version = ZARNOBEL_VERSION,
 // --help, --version or a bad argument: the text goes out before anything touches the terminal,
 // and a text that cannot be written is a failure, not a silent success.
 int answerWithoutSession(const ProgramRequest& request) {
-    std::FILE* stream = request.kind == ProgramRequest::Kind::PrintText ? stdout : stderr;
+    std::FILE* stream = request.kind == ProgramRequest::Kind::printText ? stdout : stderr;
     if (std::fputs(request.text.c_str(), stream) < 0 || std::fflush(stream) != 0) {
         std::fprintf(stderr, "zarnobel: cannot write the %s\n",
                      stream == stdout ? "output" : "message");
@@ -130,7 +130,7 @@ int checkStandardStreams(const ProgramRequest& request) {
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const ProgramRequest request = parseProgramOptions(arguments, kProgramFacts);
-    if (request.kind != ProgramRequest::Kind::RunSession) {
+    if (request.kind != ProgramRequest::Kind::runSession) {
         return answerWithoutSession(request);
     }
     if (const int status = checkStandardStreams(request); status != 0) {

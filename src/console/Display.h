@@ -22,18 +22,18 @@ class Display {
     // Sounds the bell once.
     virtual void ring() = 0;
     // False while the screen cannot be seen (a terminal too small for it): keys then wait.
-    virtual bool screenVisible() const { return true; }
+    [[nodiscard]] virtual bool screenVisible() const { return true; }
     // When the display wants to be shown or asked again by itself: the blink's next phase, the
     // end of a wait for the rest of a key. Nothing when it waits for nothing.
-    virtual std::optional<DisplayClock::time_point> nextDeadline() const = 0;
+    [[nodiscard]] virtual std::optional<DisplayClock::time_point> nextDeadline() const = 0;
     // Waits until something happens or the wait's time has come, and reports it.
     virtual DisplayEvents waitForEvents(const EventWait& wait) = 0;
     // Writes a text of the fatal error report where the user reads it.
     virtual void writeReport(std::string_view text) = 0;
     // True when someone at the display can answer a key prompt.
-    virtual bool answersKeys() const = 0;
+    [[nodiscard]] virtual bool answersKeys() const = 0;
     // True when the last screen is to stay in view until a key or a close (a window).
-    virtual bool holdsLastScreen() const { return false; }
+    [[nodiscard]] virtual bool holdsLastScreen() const { return false; }
     // Gives the device back with the last screen left in view; safe to call more than once.
     virtual void giveBack() = 0;
 };

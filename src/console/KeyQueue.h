@@ -20,8 +20,8 @@ class KeyQueue {
     bool takeIf(bool (*wanted)(const std::string& keyText));
     void clear() { keys_.clear(); }
 
-    bool empty() const { return keys_.empty(); }
-    std::size_t room() const { return capacity - keys_.size(); }
+    [[nodiscard]] bool empty() const { return keys_.empty(); }
+    [[nodiscard]] std::size_t room() const { return capacity - keys_.size(); }
 
   private:
     std::deque<std::string> keys_;

@@ -11,7 +11,7 @@ struct OutputFailure : std::system_error {
     explicit OutputFailure(int error)
         : std::system_error(error, std::generic_category(), "cannot write to standard output") {}
 
-    bool readerGone() const { return code().value() == EPIPE; }
+    [[nodiscard]] bool readerGone() const { return code().value() == EPIPE; }
 };
 
 }  // namespace zarnobel

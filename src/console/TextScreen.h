@@ -36,17 +36,17 @@ class TextScreen {
     // The cursor starts where the display's cursor stood.
     void placeCursorAtStart(int row, int column);
 
-    const Cell& cell(int row, int column) const { return grid_[row - 1][column - 1]; }
-    const Grid& grid() const { return grid_; }
-    int cursorRow() const { return cursorRow_; }
-    int cursorColumn() const { return cursorColumn_; }
+    [[nodiscard]] const Cell& cell(int row, int column) const { return grid_[row - 1][column - 1]; }
+    [[nodiscard]] const Grid& grid() const { return grid_; }
+    [[nodiscard]] int cursorRow() const { return cursorRow_; }
+    [[nodiscard]] int cursorColumn() const { return cursorColumn_; }
     // Plain console output, as the fatal error report is written: only the codes change, the text
     // wraps directly after column 80, and at the bottom all 25 rows scroll.
     void writeConsoleOutput(std::string_view text);
-    int foreground() const { return foreground_; }
-    int background() const { return background_; }
-    int border() const { return border_; }
-    bool streamMode() const { return stream_ != nullptr; }
+    [[nodiscard]] int foreground() const { return foreground_; }
+    [[nodiscard]] int background() const { return background_; }
+    [[nodiscard]] int border() const { return border_; }
+    [[nodiscard]] bool streamMode() const { return stream_ != nullptr; }
 
     // Character 7 asks for a beep; the terminal edge takes the requests when it may ring.
     int takeBellRequests();
@@ -60,7 +60,7 @@ class TextScreen {
     void scroll();
     void consoleNewRow();
     void blankRows(int firstRow, int lastRow);
-    Cell currentBlank() const;
+    [[nodiscard]] Cell currentBlank() const;
 
     Grid grid_{};
     int cursorRow_ = 1;

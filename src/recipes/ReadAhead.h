@@ -14,7 +14,7 @@ namespace zarnobel {
 
 class ReadAhead {
   public:
-    static constexpr std::size_t defaultCapacity = 64 * 1024;
+    static constexpr std::size_t defaultCapacity = std::size_t{64} * 1024;
 
     explicit ReadAhead(std::size_t capacity = defaultCapacity) : capacity_(capacity) {}
 

@@ -36,7 +36,7 @@ class RecipeFile {
     // Closing a file that is not open does nothing.
     void close();
 
-    bool isOpen() const { return descriptor_ >= 0; }
+    [[nodiscard]] bool isOpen() const { return descriptor_ >= 0; }
     // Called after every large read from the file: a huge file can show the lines so far.
     void setAfterEachChunk(std::function<void()> afterChunk) {
         file_.setAfterEachChunk(std::move(afterChunk));

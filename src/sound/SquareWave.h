@@ -16,7 +16,7 @@ class SquareWave {
     // Starts the new pitch at the beginning of a high half. Divisors up to the silence divisor
     // (tones at 66 kHz and more, above hearing and above any sample rate's reach) are silence.
     void setDivisor(std::uint16_t divisor);
-    bool silent() const { return cycle_ == 0; }
+    [[nodiscard]] bool silent() const { return cycle_ == 0; }
 
     // The phase runs in units of 1 / (toneClockHz) sample: a sample advances it by toneClockHz,
     // a whole cycle of the wave is sampleRate * divisor units.

@@ -23,9 +23,9 @@ class ToneQueue {
   public:
     static constexpr std::size_t capacity = 38;
 
-    bool empty() const { return size_ == 0; }
-    bool full() const { return size_ == capacity; }
-    std::size_t size() const { return size_; }
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    [[nodiscard]] bool full() const { return size_ == capacity; }
+    [[nodiscard]] std::size_t size() const { return size_; }
 
     // Appends behind the last record; the queue must not be full.
     void push(const ToneRecord& record);

@@ -30,9 +30,11 @@ class CsiGuard {
     std::string filter(std::string_view bytes);
     // True while the bytes so far begin a sequence (ESC [, ESC O, or their one-byte forms) whose
     // final byte has not come, or while the rest of a dropped sequence is being dropped.
-    bool insideSequence() const;
+    [[nodiscard]] bool insideSequence() const;
     // True while a UTF-8 character has begun and not all of its bytes have come.
-    bool insideCharacter() const { return state_ == State::ground && utf8Continuations_ > 0; }
+    [[nodiscard]] bool insideCharacter() const {
+        return state_ == State::ground && utf8Continuations_ > 0;
+    }
     // Gives up on the sequence begun: the bytes that end it, for libtermkey, as a key that names
     // none, and nothing of it is held any longer.
     std::string abandon();

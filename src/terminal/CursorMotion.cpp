@@ -53,7 +53,7 @@ class Cheapest {
             best_ = candidate;
         }
     }
-    const ShortBytes& best() const { return best_; }
+    [[nodiscard]] const ShortBytes& best() const { return best_; }
 
   private:
     ShortBytes best_;

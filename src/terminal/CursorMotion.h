@@ -13,7 +13,7 @@ struct CursorState {
     // Written in the last column: the next character goes to the start of the row below.
     bool pendingWrap = false;
 
-    bool known() const { return row > 0; }
+    [[nodiscard]] bool known() const { return row > 0; }
     friend bool operator==(const CursorState&, const CursorState&) = default;
 };
 

@@ -18,10 +18,10 @@ class FdWriter : public TextOutput {
     // Writes out everything buffered. The first write that fails throws OutputFailure; from then
     // on everything written is dropped, so that the way out of the program writes nothing more.
     void flush();
-    bool failed() const { return failed_; }
+    [[nodiscard]] bool failed() const { return failed_; }
 
   private:
-    static constexpr std::size_t flushThreshold = 64 * 1024;
+    static constexpr std::size_t flushThreshold = std::size_t{64} * 1024;
     int fd_;
     std::string buffer_;
     bool failed_ = false;

@@ -38,18 +38,18 @@ class GlyphSet {
     // For a locale that is not UTF-8.
     GlyphSet(const LocaleCharacter& localeCharacter, const AlternateCharset& alternate);
 
-    bool utf8() const { return utf8_; }
-    Encoded encode(char32_t glyph) const;
-    int length(char32_t glyph) const;
+    [[nodiscard]] bool utf8() const { return utf8_; }
+    [[nodiscard]] Encoded encode(char32_t glyph) const;
+    [[nodiscard]] int length(char32_t glyph) const;
     // A single ASCII byte, which even a terminal that repeats no more can repeat.
-    bool singleAsciiByte(char32_t glyph) const;
+    [[nodiscard]] bool singleAsciiByte(char32_t glyph) const;
     // Appends the glyph, switching the alternate set on or off where it needs; `inAlternate` is
     // whether the terminal is in it.
     void append(std::string& out, char32_t glyph, bool& inAlternate) const;
     // Back to the normal set, where the terminal is in the alternate one.
     void leaveAlternate(std::string& out, bool& inAlternate) const;
-    const std::string& enterAlternate() const { return enter_; }
-    const std::string& exitAlternate() const { return exit_; }
+    [[nodiscard]] const std::string& enterAlternate() const { return enter_; }
+    [[nodiscard]] const std::string& exitAlternate() const { return exit_; }
 
   private:
     bool utf8_ = true;

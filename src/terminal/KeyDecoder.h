@@ -42,9 +42,9 @@ class KeyDecoder {
     // file, hangup, a read error); keys read before stay pending.
     bool readAvailable();
     // After the input has ended: the read's error number, or 0 for an end of file.
-    int endError() const { return endError_; }
+    [[nodiscard]] int endError() const { return endError_; }
     // How many bytes have arrived so far, pushed or read.
-    std::uint64_t bytesArrived() const { return bytesArrived_; }
+    [[nodiscard]] std::uint64_t bytesArrived() const { return bytesArrived_; }
 
     // The oldest pending key (the empty text for a sequence that names no key of the PC
     // keyboard), or nothing when no complete key is pending. An ESC that may begin a key stays
@@ -54,7 +54,7 @@ class KeyDecoder {
     std::optional<ReportedKey> takeKey();
     // After takeKey gave nothing: milliseconds to wait for the rest of a key before calling
     // takeKey again, 0 when it is due. Nothing when no key waits to be completed.
-    std::optional<int> msUntilForce() const;
+    [[nodiscard]] std::optional<int> msUntilForce() const;
 
   private:
     struct Destroy {
@@ -64,9 +64,9 @@ class KeyDecoder {
     KeyDecoder(const std::string& terminalType, int fd, Now now);
 
     void pushToTermKey(std::string_view bytes);
-    bool awaitsRest(TermKeyResult result) const;
+    [[nodiscard]] bool awaitsRest(TermKeyResult result) const;
     TermKeyResult giveUpWhenDue(TermKeyResult result, TermKeyKey& key);
-    Clock::duration waitTime() const;
+    [[nodiscard]] Clock::duration waitTime() const;
 
     std::unique_ptr<TermKey, Destroy> termKey_;
     CsiGuard guard_;

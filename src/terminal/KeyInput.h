@@ -13,14 +13,14 @@ class KeyInput {
   public:
     virtual ~KeyInput() = default;
     // The descriptor to wait on for more.
-    virtual int fd() const = 0;
+    [[nodiscard]] virtual int fd() const = 0;
     // Adds the keys that have come to events, without waiting, and the input's end once every
     // key before it is given; keys beyond room are dropped or held back.
     virtual void take(DisplayEvents& events, std::size_t room) = 0;
     // Keys are there to take without waiting.
-    virtual bool holdsKeys() const = 0;
+    [[nodiscard]] virtual bool holdsKeys() const = 0;
     // When a key begun is to be given as it stands, if one is begun.
-    virtual std::optional<DisplayClock::time_point> deadline() const = 0;
+    [[nodiscard]] virtual std::optional<DisplayClock::time_point> deadline() const = 0;
 };
 
 }  // namespace zarnobel

@@ -16,8 +16,8 @@ struct ColorParameters {
     std::array<std::string, colorSlots> foreground;
     std::array<std::string, colorSlots> background;
 
-    std::string_view of(std::int8_t color, bool isBackground) const {
-        const auto slot = static_cast<std::size_t>(color + 1);
+    [[nodiscard]] std::string_view of(std::int8_t color, bool isBackground) const {
+        const std::size_t slot = static_cast<std::size_t>(color) + 1;
         return isBackground ? background[slot] : foreground[slot];
     }
 };
@@ -74,7 +74,7 @@ ColorParameters makeParameters(ColorDepth depth) {
     parameters.foreground[0] = "39";
     parameters.background[0] = "49";
     for (int color = 0; color < 16; ++color) {
-        const auto slot = static_cast<std::size_t>(color + 1);
+        const std::size_t slot = static_cast<std::size_t>(color) + 1;
         parameters.foreground[slot] = colorParameter(depth, color, false);
         parameters.background[slot] = colorParameter(depth, color, true);
     }
@@ -97,7 +97,7 @@ struct SgrParameters {
 
     void add(std::string_view item) { items[count++] = item; }
     // ESC [ the parameters separated by ';' m
-    std::size_t length() const {
+    [[nodiscard]] std::size_t length() const {
         if (count == 0) {
             return 0;
         }

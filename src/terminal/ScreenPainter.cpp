@@ -106,8 +106,10 @@ class RowPainter {
         return work_.out.size() < byteLimit;
     }
 
-    bool needed(int column) const { return !looksSame(shownAt(column), wantedAt(column)); }
-    int nextNeeded(int from, int limit) const {
+    [[nodiscard]] bool needed(int column) const {
+        return !looksSame(shownAt(column), wantedAt(column));
+    }
+    [[nodiscard]] int nextNeeded(int from, int limit) const {
         int column = from;
         while (column <= limit && !needed(column)) {
             ++column;
@@ -116,15 +118,16 @@ class RowPainter {
     }
 
   private:
-    PenForm form() const { return {depth_, terminal_.brightIsBold}; }
-    const TerminalCell& wantedAt(int column) const { return wanted_[column - 1]; }
+    [[nodiscard]] PenForm form() const { return {depth_, terminal_.brightIsBold}; }
+    [[nodiscard]] const TerminalCell& wantedAt(int column) const { return wanted_[column - 1]; }
     TerminalCell& shownAt(int column) { return work_.cells[static_cast<std::size_t>(column - 1)]; }
-    const TerminalCell& shownAt(int column) const {
+    [[nodiscard]] const TerminalCell& shownAt(int column) const {
         return work_.cells[static_cast<std::size_t>(column - 1)];
     }
     std::int8_t& preferredAt(int column) { return preferred_[static_cast<std::size_t>(column)]; }
 
-    int penCost(const std::optional<Pen>& pen, const TerminalCell& cell, int column) const {
+    [[nodiscard]] int penCost(const std::optional<Pen>& pen, const TerminalCell& cell,
+                              int column) const {
         const std::int8_t preferred = preferred_[static_cast<std::size_t>(column)];
         return static_cast<int>(penChangeLength(pen, penFor(cell, pen, preferred), form()));
     }
@@ -366,7 +369,7 @@ class Painter {
     std::string out;
 
   private:
-    PenForm form() const { return {depth_, terminal_.brightIsBold}; }
+    [[nodiscard]] PenForm form() const { return {depth_, terminal_.brightIsBold}; }
 
     void paintRow(int row) {
         const int columns = wanted_.columns;
@@ -497,7 +500,7 @@ std::int8_t commonBlankBackground(const TerminalImage& wanted, std::size_t first
 void TerminalImage::reset(int rowCount, int columnCount, const TerminalCell& fill) {
     rows = rowCount;
     columns = columnCount;
-    cells.assign(static_cast<std::size_t>(rows * columns), fill);
+    cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), fill);
 }
 
 void ShownTerminal::forget(int rows, int columns) {

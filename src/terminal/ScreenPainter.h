@@ -25,7 +25,7 @@ struct TerminalImage {
     TerminalCell& at(int row, int column) {
         return cells[static_cast<std::size_t>((row - 1) * columns + column - 1)];
     }
-    const TerminalCell& at(int row, int column) const {
+    [[nodiscard]] const TerminalCell& at(int row, int column) const {
         return cells[static_cast<std::size_t>((row - 1) * columns + column - 1)];
     }
 };

@@ -26,9 +26,9 @@ class ShortBytes {
             append(digits[--count]);
         }
     }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    std::string_view view() const { return {bytes_.data(), size_}; }
+    [[nodiscard]] std::size_t size() const { return size_; }
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    [[nodiscard]] std::string_view view() const { return {bytes_.data(), size_}; }
 
   private:
     std::array<char, 64> bytes_;

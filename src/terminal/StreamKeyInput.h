@@ -14,10 +14,12 @@ class StreamKeyInput : public KeyInput {
   public:
     explicit StreamKeyInput(int fd) : fd_(fd) {}
 
-    int fd() const override { return fd_; }
+    [[nodiscard]] int fd() const override { return fd_; }
     void take(DisplayEvents& events, std::size_t room) override;
-    bool holdsKeys() const override { return position_ < count_; }
-    std::optional<DisplayClock::time_point> deadline() const override { return std::nullopt; }
+    [[nodiscard]] bool holdsKeys() const override { return position_ < count_; }
+    [[nodiscard]] std::optional<DisplayClock::time_point> deadline() const override {
+        return std::nullopt;
+    }
 
   private:
     void readMore();

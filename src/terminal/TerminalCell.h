@@ -17,7 +17,7 @@ struct TerminalCell {
     bool blink = false;
 
     // A blank shows its background alone; its foreground cannot be seen.
-    bool blank() const { return glyph == U' ' && !blink; }
+    [[nodiscard]] bool blank() const { return glyph == U' ' && !blink; }
 
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };

@@ -25,18 +25,18 @@ class TerminalDisplay : public Display {
     TextScreen& screen() override { return screen_; }
     void show() override;
     void ring() override;
-    bool screenVisible() const override;
-    std::optional<DisplayClock::time_point> nextDeadline() const override;
+    [[nodiscard]] bool screenVisible() const override;
+    [[nodiscard]] std::optional<DisplayClock::time_point> nextDeadline() const override;
     DisplayEvents waitForEvents(const EventWait& wait) override;
     void writeReport(std::string_view text) override;
-    bool answersKeys() const override;
+    [[nodiscard]] bool answersKeys() const override;
     void giveBack() override;
 
   private:
     // A resize since the last look; true when the screen is to be shown again.
     bool takeResize();
     void readTerminalSize();
-    std::string farewell() const;
+    [[nodiscard]] std::string farewell() const;
 
     const bool inputIsTerminal_;
     const bool outputIsTerminal_;

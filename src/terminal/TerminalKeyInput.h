@@ -10,12 +10,12 @@ class TerminalKeyInput : public KeyInput {
   public:
     explicit TerminalKeyInput(int fd);
 
-    int fd() const override { return fd_; }
+    [[nodiscard]] int fd() const override { return fd_; }
     // Reads all that has come (a paste too, up to a bound), so that keys beyond room are dropped
     // as they come rather than left to pile up.
     void take(DisplayEvents& events, std::size_t room) override;
-    bool holdsKeys() const override { return false; }
-    std::optional<DisplayClock::time_point> deadline() const override;
+    [[nodiscard]] bool holdsKeys() const override { return false; }
+    [[nodiscard]] std::optional<DisplayClock::time_point> deadline() const override;
 
   private:
     int fd_;

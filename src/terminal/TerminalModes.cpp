@@ -210,7 +210,8 @@ void installEndHandler(int signalNumber, int flags) {
     if (::sigaction(signalNumber, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) {
         return;
     }
-    setAction(signalNumber, onEndSignal, flags | SA_RESETHAND, nullptr);
+    setAction(signalNumber, onEndSignal,
+              static_cast<int>(static_cast<unsigned>(flags) | SA_RESETHAND), nullptr);
 }
 
 void installPipeHandler() {
@@ -228,7 +229,7 @@ void installPipeHandler() {
 // The faults' handler runs on a stack of its own, so that a stack overflow still gives the
 // terminal back.
 void installEndHandlers() {
-    static std::array<char, 64 * 1024> faultStack;
+    static std::array<char, std::size_t{64} * 1024> faultStack;
     const stack_t stack{.ss_sp = faultStack.data(), .ss_flags = 0, .ss_size = faultStack.size()};
     const bool ownStack = ::sigaltstack(&stack, nullptr) == 0;
     for (const int signalNumber : faultSignals) {

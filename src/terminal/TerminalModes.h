@@ -27,7 +27,7 @@ class TerminalModes {
 
     // Readable after the terminal was resized or the program continued after a stop;
     // takeResize drains it.
-    int resizeFd() const;
+    [[nodiscard]] int resizeFd() const;
     bool takeResize();
 };
 

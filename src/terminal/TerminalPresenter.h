@@ -29,11 +29,11 @@ class TerminalPresenter {
 
     // Where the shell prompt goes at the end: the terminal row below the last screen, or the row
     // below the terminal's last where the screen takes every row.
-    int rowBelowScreen() const;
+    [[nodiscard]] int rowBelowScreen() const;
     // Ends the modes a present holds while it writes (synchronized output, the alternate
     // character set), for a give-back that may come in the middle of one: a stop or a signal.
-    std::string modesReset() const;
-    bool showsNotice() const { return tooSmall(); }
+    [[nodiscard]] std::string modesReset() const;
+    [[nodiscard]] bool showsNotice() const { return tooSmall(); }
 
   private:
     // Where the screen, with its frame where there is room, stands in the window.
@@ -45,8 +45,8 @@ class TerminalPresenter {
         int width;
     };
 
-    bool tooSmall() const;
-    Placement placement() const;
+    [[nodiscard]] bool tooSmall() const;
+    [[nodiscard]] Placement placement() const;
     void drawScreen(const TextScreen& screen);
     void drawNotice();
 

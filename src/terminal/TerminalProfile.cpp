@@ -73,7 +73,7 @@ bool namesUtf8(std::string_view codeset) {
 // The locale's name as the C library chooses it: LC_ALL, else LC_CTYPE, else LANG.
 std::string localeName() {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const std::string value = variable(name);
+        std::string value = variable(name);
         if (!value.empty()) {
             return value;
         }
