@@ -26,6 +26,9 @@ struct SpeakerSettings {
     // period's jitter does not starve it.
     std::int64_t cushionNanos = 30'000'000;
     unsigned deviceBufferMicros = 250'000;
+    // Silence rendered after the last change before the stream stops: no less than the device's
+    // buffer, so that all it still holds is silence and stopping it cuts nothing off.
+    std::int64_t restAfterNanos = 250'000'000;
     unsigned devicePeriodMicros = 10'000;
     std::int16_t amplitude = 6000;
     std::size_t bufferFrames = 4096;
@@ -125,7 +128,11 @@ AlsaSpeaker::AlsaSpeaker(snd_pcm_t* pcm, std::int64_t sampleRate)
       thread_(threadWithoutSignals([this] { run(); })) {}
 
 AlsaSpeaker::~AlsaSpeaker() {
-    finishing_.store(true, std::memory_order_release);
+    {
+        const std::lock_guard lock(restMutex_);
+        finishing_.store(true, std::memory_order_release);
+    }
+    wake_.notify_one();
     thread_.join();
     snd_pcm_nonblock(pcm_, 0);
     snd_pcm_drain(pcm_);
@@ -133,18 +140,32 @@ AlsaSpeaker::~AlsaSpeaker() {
 }
 
 void AlsaSpeaker::startTone(std::uint16_t divisor, std::uint64_t tick) {
-    changes_.push({.tick = tick, .divisor = divisor});
+    push({.tick = tick, .divisor = divisor});
 }
 
 void AlsaSpeaker::switchOff(std::uint64_t tick) {
-    changes_.push({.tick = tick, .divisor = silenceDivisor});
+    push({.tick = tick, .divisor = silenceDivisor});
+}
+
+void AlsaSpeaker::push(ToneChange change) {
+    {
+        const std::lock_guard lock(restMutex_);
+        changes_.push(change);
+    }
+    wake_.notify_one();
 }
 
 void AlsaSpeaker::run() {
     const std::int64_t rate = sampleRate();
     std::int64_t wake = monotonicNanos();
     while (!finishing_.load(std::memory_order_acquire)) {
+        renderRounds_.fetch_add(1, std::memory_order_acq_rel);
         renderUntil(sampleAtNanos(monotonicNanos() - epoch_ - settings.latencyNanos, rate));
+        if (silentToTheEnd()) {
+            rest();
+            wake = monotonicNanos();
+            continue;
+        }
         wake = std::max(wake + settings.renderPeriodNanos, monotonicNanos());
         sleepUntilMonotonic(wake);
     }
@@ -152,6 +173,38 @@ void AlsaSpeaker::run() {
     // change stamped far in the future is not waited for.
     const std::int64_t latestDue = sampleAtNanos(monotonicNanos() - epoch_, rate);
     renderUntil(std::min(renderer_.lastChangeSample(), latestDue));
+}
+
+// Nothing is ahead, the last change was a switch-off, and the device holds nothing but silence.
+bool AlsaSpeaker::silentToTheEnd() const {
+    if (!renderer_.silent() || changes_.front()) {
+        return false;
+    }
+    const auto lastTick = changes_.latestTick();
+    const std::int64_t lastChange = lastTick ? tickSample(*lastTick, sampleRate()) : 0;
+    return renderer_.position() >= lastChange + framesIn(settings.restAfterNanos, sampleRate());
+}
+
+// Stops the stream and sleeps until a change comes or the speaker ends. The device then starts
+// afresh behind the same lead-in of silence as after an underrun, and rendering goes on from
+// where real time has got to, so every change still lands on the sample of its tick.
+void AlsaSpeaker::rest() {
+    snd_pcm_drop(pcm_);
+    {
+        std::unique_lock lock(restMutex_);
+        resting_.store(true, std::memory_order_release);
+        wake_.wait(lock, [this] {
+            return changes_.front().has_value() || finishing_.load(std::memory_order_acquire);
+        });
+        resting_.store(false, std::memory_order_release);
+    }
+    if (finishing_.load(std::memory_order_acquire)) {
+        return;
+    }
+    snd_pcm_prepare(pcm_);
+    const std::int64_t rate = sampleRate();
+    renderer_.skipTo(sampleAtNanos(monotonicNanos() - epoch_ - settings.latencyNanos, rate));
+    writeSilence(framesIn(settings.cushionNanos, rate));
 }
 
 void AlsaSpeaker::renderUntil(std::int64_t sample) {

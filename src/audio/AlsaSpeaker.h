@@ -1,11 +1,15 @@
 // The speaker on an ALSA playback device: synthesises the square wave in a render thread of its
 // own, paced by CLOCK_MONOTONIC a fixed latency behind real time, and places every change at the
-// sample that its tick gives. The device is never asked for the time.
+// sample that its tick gives. The device is never asked for the time. Once everything the device
+// holds is silence and no change is ahead, the stream stops and the thread sleeps until the next
+// change, so silence costs no wake-ups.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -33,9 +37,17 @@ class AlsaSpeaker final : public ToneGenerator {
 
     std::int64_t sampleRate() const { return renderer_.sampleRate(); }
 
+    // For tests: the render thread's rounds so far (each is one wake-up), and whether the stream
+    // has stopped for a silence.
+    std::uint64_t renderRounds() const { return renderRounds_.load(std::memory_order_acquire); }
+    bool resting() const { return resting_.load(std::memory_order_acquire); }
+
   private:
     AlsaSpeaker(snd_pcm_t* pcm, std::int64_t sampleRate);
+    void push(ToneChange change);
     void run();
+    bool silentToTheEnd() const;
+    void rest();
     void renderUntil(std::int64_t sample);
     void write(const std::int16_t* samples, std::int64_t count);
     void writeSilence(std::int64_t count);
@@ -45,7 +57,12 @@ class AlsaSpeaker final : public ToneGenerator {
     ToneChangeQueue changes_;
     ToneRenderer renderer_;
     std::vector<std::int16_t> buffer_;
+    // Guards the wait of a resting render thread against a change or the end that wakes it.
+    std::mutex restMutex_;
+    std::condition_variable wake_;
     std::atomic<bool> finishing_{false};
+    std::atomic<bool> resting_{false};
+    std::atomic<std::uint64_t> renderRounds_{0};
     std::thread thread_;
 };
 

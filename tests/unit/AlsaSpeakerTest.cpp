@@ -71,6 +71,62 @@ TEST_F(AlsaSpeakerToFile, PlacesEveryChangeOnItsTickAndEndsWithTheLastSound) {
     }
 }
 
+// Waits, with a generous bound, until the speaker has stopped its stream for a silence.
+bool awaitRest(const AlsaSpeaker& speaker) {
+    for (int round = 0; round < 500 && !speaker.resting(); ++round) {
+        sleepUntilMonotonic(monotonicNanos() + 10'000'000);
+    }
+    return speaker.resting();
+}
+
+class AlsaSpeakerAfterIdle : public AlsaSpeakerToFile,
+                             public testing::WithParamInterface<std::int64_t> {};
+
+// Once a tone has ended and its silence has played out, the speaker stops its stream and its
+// thread makes no more rounds, however long the silence lasts. The tune that ends the silence
+// starts on the sample of its tick and keeps every length, also when its first change comes
+// 30 ms after its tick, as from a clock thread that woke late.
+TEST_P(AlsaSpeakerAfterIdle, RestsWithoutWakeUpsAndTheNextTuneStartsOnItsSample) {
+    auto speaker = AlsaSpeaker::open(device().c_str());
+    ASSERT_NE(speaker, nullptr) << "ALSA's file device did not open";
+    const std::int64_t rate = speaker->sampleRate();
+    const std::uint64_t t = tickNow() + 3;
+    speaker->startTone(4830, t);
+    speaker->switchOff(t + 70);
+    ASSERT_TRUE(awaitRest(*speaker)) << "the stream never stopped";
+    const std::uint64_t rounds = speaker->renderRounds();
+    sleepUntilMonotonic(monotonicNanos() + 400'000'000);
+    EXPECT_EQ(speaker->renderRounds(), rounds) << "wake-ups while resting";
+
+    const std::int64_t firstChangeLate = GetParam();
+    const std::uint64_t u = tickNow() + 1;
+    sleepUntilTick(u, firstChangeLate);
+    speaker->startTone(904, u);
+    speaker->switchOff(u + 46);
+    speaker->startTone(603, u + 52);
+    speaker->switchOff(u + 98);
+    sleepUntilTick(u + 99);
+    speaker.reset();
+
+    const auto recording = wav::readWav(wavPath());
+    ASSERT_TRUE(recording.has_value());
+    const auto segments = wav::segments(*recording);
+    ASSERT_EQ(segments.size(), 6U) << "silence, a tone, the rest, two tones with a gap";
+    EXPECT_EQ(wav::mismatch(segments[1], {4830, 70}, rate), "");
+    EXPECT_FALSE(segments[2].tone);
+    const std::vector<wav::ExpectedSound> tune = {{904, 46}, {wav::silentDivisor, 6}, {603, 46}};
+    for (std::size_t i = 0; i < tune.size(); ++i) {
+        EXPECT_EQ(wav::mismatch(segments[i + 3], tune[i], rate), "") << "sound " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstChange, AlsaSpeakerAfterIdle,
+                         testing::Values(std::int64_t{0}, std::int64_t{30'000'000}),
+                         [](const auto& late) {
+                             return late.param == 0 ? std::string("OnTime")
+                                                    : std::string("StampedLate");
+                         });
+
 // ALSA reports a device that does not exist on standard error unless told otherwise; on the
 // program's terminal that would land in the middle of the screen.
 TEST(AlsaSpeaker, AMissingDeviceFailsQuietly) {
