@@ -27,7 +27,8 @@ struct SpeakerSettings {
     std::int64_t cushionNanos = 30'000'000;
     unsigned deviceBufferMicros = 250'000;
     // Silence rendered after the last change before the stream stops: no less than the device's
-    // buffer, so that all it still holds is silence and stopping it cuts nothing off.
+    // buffer, so that all it still holds is silence, and well above the pause between a key and
+    // the tune it plays.
     std::int64_t restAfterNanos = 250'000'000;
     unsigned devicePeriodMicros = 10'000;
     std::int16_t amplitude = 6000;
@@ -185,11 +186,15 @@ bool AlsaSpeaker::silentToTheEnd() const {
     return renderer_.position() >= lastChange + framesIn(settings.restAfterNanos, sampleRate());
 }
 
-// Stops the stream and sleeps until a change comes or the speaker ends. The device then starts
-// afresh behind the same lead-in of silence as after an underrun, and rendering goes on from
-// where real time has got to, so every change still lands on the sample of its tick.
+// Lets the device play out what it holds (silence, and little of it, since rendering stays just
+// ahead of real time), which also leaves a file device with every sample, and sleeps until a
+// change comes or the speaker ends. The device then starts afresh behind the same lead-in of
+// silence as after an underrun, and rendering goes on from where real time has got to, so every
+// change still lands on the sample of its tick.
 void AlsaSpeaker::rest() {
-    snd_pcm_drop(pcm_);
+    snd_pcm_nonblock(pcm_, 0);
+    snd_pcm_drain(pcm_);
+    snd_pcm_nonblock(pcm_, 1);
     {
         std::unique_lock lock(restMutex_);
         resting_.store(true, std::memory_order_release);
