@@ -1,11 +1,12 @@
 // When play returns, on the real tick clock, for tunes started from an idle clock: against the
 // moment the tune's own ticks give (the tick count up to its return, at 2048 / 1193180 s a tick).
 // late_ms is each run's return minus that moment; its median, min and max are the figures (goal
-// within +-1 ms).
+// within +-1 ms), and the mean of within_1ms is the share of runs within them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -49,6 +50,7 @@ void playFromIdle(benchmark::State& state, std::string_view tune, int ticksToRet
     state.counters["returns_ms"] = elapsedMs;
     state.counters["baseline_ms"] = baselineMs;
     state.counters["late_ms"] = elapsedMs - baselineMs;
+    state.counters["within_1ms"] = std::abs(elapsedMs - baselineMs) <= 1.0 ? 1 : 0;
 }
 
 double spread(const std::vector<double>& values) {
