@@ -1,7 +1,9 @@
 #include "audio/OpeningSpeaker.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <csignal>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -100,6 +102,38 @@ TEST(OpeningSpeaker, EndsWithoutWaitingForAnOpenThatHangs) {
     open.release.set_value(true);
     log.closed.get_future().get();
     EXPECT_TRUE(log.snapshot().empty());
+}
+
+constexpr int handled[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+
+bool blockedHere(int signalNumber) {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    return sigismember(&mask, signalNumber) == 1;
+}
+
+// The open runs in a thread that takes none of the signals the program handles, so a sound
+// server's threads started from it take none either; the caller's own mask stays as it was while
+// the open is under way, so the end signals reach it at once.
+TEST(OpeningSpeaker, OpensInAThreadOfItsOwnThatTakesNoSignals) {
+    std::promise<std::vector<bool>> openerBlocked;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    OpeningSpeaker speaker([&openerBlocked, released]() -> std::unique_ptr<ToneGenerator> {
+        std::vector<bool> blocked;
+        for (const int signalNumber : handled) {
+            blocked.push_back(blockedHere(signalNumber));
+        }
+        openerBlocked.set_value(blocked);
+        released.wait();
+        return nullptr;
+    });
+    const std::vector<bool> inTheOpener = openerBlocked.get_future().get();
+    for (std::size_t i = 0; i < std::size(handled); ++i) {
+        EXPECT_TRUE(inTheOpener[i]) << "signal " << handled[i] << " reaches the opening thread";
+        EXPECT_FALSE(blockedHere(handled[i])) << "signal " << handled[i] << " held off the caller";
+    }
+    release.set_value();
 }
 
 // A device that does not open leaves a speaker that takes every change and sounds none.
