@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,44 @@ TEST_F(SoundEndToEnd, TunesSoundForExactlyTheirTicksAtTheirPitches) {
     const auto run = e2e::runInStreamMode(home_, "x6", {{"HOME", home_.string()}});
     EXPECT_EQ(run.exitStatus, std::optional<int>(0));
     expectTunesForKeysX6(wavPath());
+}
+
+// At the main menu the menu tune ends and the speaker stops its stream for the silence. The
+// accept tune that a key plays after it still sounds every tone and gap for exactly its ticks,
+// from its first sample, until the exit cuts it off.
+TEST_F(SoundEndToEnd, ATuneAfterALongSilenceStartsOnItsSample) {
+    e2e::TerminalHarness harness;
+    harness.writeHomeFile(".asoundrc", "pcm.!default { type file; slave.pcm \"null\"; file \"" +
+                                           wavPath() + "\"; format \"wav\" }\n");
+    harness.start({.environment = {{"HOME", home_.string()}}});
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    harness.readFor(std::chrono::milliseconds(1500));  // the menu tune and a long silence
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
+
+    const auto recording = readWav(wavPath());
+    ASSERT_TRUE(recording.has_value());
+    const std::int64_t rate = recording->sampleRate;
+    const auto segments = wav::segments(*recording);
+    const auto before = soundsOf({introTune, menuTune});
+    const auto after = soundsOf({acceptTune});
+    // The menu tune's last gap runs on into the silence, which is longer than the gap.
+    const std::size_t silence = before.size();
+    ASSERT_GE(segments.size(), silence + 2 * acceptNotesBeforeTheCut)
+        << "the recording ends too soon";
+    ASSERT_LE(segments.size(), silence + 1 + after.size()) << "more sounds than the tunes hold";
+    for (std::size_t i = 0; i + 1 < before.size(); ++i) {
+        EXPECT_EQ(mismatch(segments[i + 1], before[i], rate), "") << "sound " << i;
+    }
+    EXPECT_FALSE(segments[silence].tone);
+    EXPECT_GT(segments[silence].length, static_cast<std::size_t>(rate / 10));
+    for (std::size_t i = 0; silence + 1 + i < segments.size(); ++i) {
+        const bool cut = silence + 2 + i == segments.size();
+        EXPECT_EQ(mismatch(segments[silence + 1 + i], after[i], rate, cut), "")
+            << "accept tune sound " << i << (cut ? ", the last, cut off by the exit" : "");
+    }
 }
 
 // The ways a run at the main menu ends: by choice 6, or by a signal from outside.
