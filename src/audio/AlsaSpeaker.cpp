@@ -121,10 +121,9 @@ std::unique_ptr<AlsaSpeaker> AlsaSpeaker::open(const char* device) {
 AlsaSpeaker::AlsaSpeaker(snd_pcm_t* pcm, std::int64_t sampleRate)
     : pcm_(pcm),
       epoch_(tickEpochNanos()),
-      renderer_(changes_, sampleRate,
-                sampleAtNanos(monotonicNanos() - epoch_ - settings.latencyNanos, sampleRate) -
-                    framesIn(settings.cushionNanos, sampleRate),
-                settings.amplitude),
+      firstSample_(sampleAtNanos(monotonicNanos() - epoch_ - settings.latencyNanos, sampleRate) -
+                   framesIn(settings.cushionNanos, sampleRate)),
+      renderer_(changes_, sampleRate, firstSample_, settings.amplitude),
       buffer_(settings.bufferFrames),
       thread_(threadWithoutSignals([this] { run(); })) {}
 
@@ -177,12 +176,14 @@ void AlsaSpeaker::run() {
 }
 
 // Nothing is ahead, the last change was a switch-off, and the device holds nothing but silence.
+// Before the first change the start counts as one, so that the changes handed over just after
+// the device opened find the stream running.
 bool AlsaSpeaker::silentToTheEnd() const {
     if (!renderer_.silent() || changes_.front()) {
         return false;
     }
     const auto lastTick = changes_.latestTick();
-    const std::int64_t lastChange = lastTick ? tickSample(*lastTick, sampleRate()) : 0;
+    const std::int64_t lastChange = lastTick ? tickSample(*lastTick, sampleRate()) : firstSample_;
     return renderer_.position() >= lastChange + framesIn(settings.restAfterNanos, sampleRate());
 }
 

@@ -54,6 +54,7 @@ class AlsaSpeaker final : public ToneGenerator {
 
     snd_pcm_t* pcm_;
     const std::int64_t epoch_;
+    const std::int64_t firstSample_;
     ToneChangeQueue changes_;
     ToneRenderer renderer_;
     std::vector<std::int16_t> buffer_;
