@@ -1,8 +1,10 @@
 // The program's sound end to end: ALSA's file device records what the speaker plays into a WAV
 // file, which must hold every tone and gap of the tunes for exactly its ticks, at its pitch; and
-// a device whose open never returns holds up nothing.
+// a device that hangs holds up nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -87,49 +89,70 @@ TEST_F(SoundEndToEnd, ATuneAfterALongSilenceStartsOnItsSample) {
     }
 }
 
+// A sound device that hangs: its open never returns (ALSA's file device opens its file as the
+// device opens, and a FIFO that nobody has opened for reading never lets that open return), or
+// its writes never do (the FIFO's reader never reads, so the pipe fills within a second).
+enum class Hang { inTheOpen, inTheWrites };
+
 // The ways a run at the main menu ends: by choice 6, or by a signal from outside.
-struct Ending {
-    const char* name;
+struct HangingCase {
+    Hang hang;
+    const char* ending;
     int signalNumber;  // 0: the key 6
     int exitStatus;
 };
 
-void PrintTo(const Ending& ending, std::ostream* out) {
-    *out << ending.name;
+void PrintTo(const HangingCase& hanging, std::ostream* out) {
+    *out << (hanging.hang == Hang::inTheOpen ? "open" : "writes") << ", " << hanging.ending;
 }
 
-class HangingSoundDevice : public testing::TestWithParam<Ending> {};
+std::vector<HangingCase> hangingCases() {
+    std::vector<HangingCase> cases;
+    for (const Hang hang : {Hang::inTheOpen, Hang::inTheWrites}) {
+        cases.push_back({hang, "ChoiceSix", 0, 0});
+        cases.push_back({hang, "Sigterm", SIGTERM, 128 + SIGTERM});
+        cases.push_back({hang, "Sigint", SIGINT, 128 + SIGINT});
+        cases.push_back({hang, "Sighup", SIGHUP, 128 + SIGHUP});
+    }
+    return cases;
+}
 
-// ALSA's file device opens its file as the device opens, and a FIFO that nobody reads never lets
-// that open return. The title screen, the keys, the signals and the end go on without the
-// device, and the terminal is given back.
+class HangingSoundDevice : public testing::TestWithParam<HangingCase> {};
+
+// The title screen, the keys, the signals and the end go on without the device, and the
+// terminal is given back.
 TEST_P(HangingSoundDevice, HoldsUpNeitherTheScreenNorTheKeysNorTheEnd) {
+    const HangingCase& hanging = GetParam();
     e2e::TerminalHarness harness;
     const auto fifo = harness.homeDirectory() / "unread.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     harness.writeHomeFile(".asoundrc", "pcm.!default { type file; slave.pcm \"null\"; file \"" +
                                            fifo.string() + "\"; format \"raw\" }\n");
+    const int reader =
+        hanging.hang == Hang::inTheWrites ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     harness.start();
     ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
     harness.send("x");
     ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
-    const Ending& ending = GetParam();
-    if (ending.signalNumber == 0) {
+    harness.readFor(std::chrono::milliseconds(1000));  // the pipe fills, if it is read at all
+    if (hanging.signalNumber == 0) {
         harness.send("6");
     } else {
-        harness.signal(ending.signalNumber);
+        harness.signal(hanging.signalNumber);
     }
-    EXPECT_EQ(harness.waitExit(), ending.exitStatus);
+    EXPECT_EQ(harness.waitExit(), hanging.exitStatus);
     EXPECT_EQ(harness.terminalSettingsChanges(), "");
     EXPECT_TRUE(harness.cursorVisible());
+    if (reader >= 0) {
+        ::close(reader);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, HangingSoundDevice,
-                         testing::Values(Ending{"ChoiceSix", 0, 0},
-                                         Ending{"Sigterm", SIGTERM, 128 + SIGTERM},
-                                         Ending{"Sigint", SIGINT, 128 + SIGINT},
-                                         Ending{"Sighup", SIGHUP, 128 + SIGHUP}),
-                         [](const auto& ending) { return std::string(ending.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Devices, HangingSoundDevice, testing::ValuesIn(hangingCases()), [](const auto& hanging) {
+        return std::string(hanging.param.hang == Hang::inTheOpen ? "OpenHangs" : "WritesHang") +
+               hanging.param.ending;
+    });
 
 }  // namespace
 }  // namespace zarnobel::wav
