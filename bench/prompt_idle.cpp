@@ -1,5 +1,6 @@
 // What the program costs while a prompt waits for a key: the bytes it writes to the terminal in
-// 2 s (goal 0) and its CPU time in 5 s as a share of the wall time (goal at most 0.5 %). The
+// 2 s (goal 0), its CPU time in 5 s as a share of the wall time (goal at most 0.5 %) and the
+// wake-ups of all its threads in those 5 s, counted as context switches (goal 0). The
 // program runs in a pseudo-terminal; it is measured at the main menu's prompt, at a sub-menu's
 // prompt and at a page's any-key prompt (the last two are drawn before every poll). The baseline
 // is the wall time itself.
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,6 +56,23 @@ double cpuSeconds(pid_t pid) {
     return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// Context switches of every thread of a process so far: each wake-up from a sleep is one.
+long contextSwitches(pid_t pid) {
+    long total = 0;
+    std::error_code failure;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, failure)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            const auto colon = line.find(':');
+            if (colon != std::string::npos && line.substr(0, colon).ends_with("ctxt_switches")) {
+                total += std::stol(line.substr(colon + 1));
+            }
+        }
+    }
+    return total;
+}
+
 }  // namespace
 
 int main() {
@@ -79,15 +98,19 @@ int main() {
         const std::size_t drawnBytes = drain(master, std::chrono::milliseconds(1500));
         const std::size_t idleBytes = drain(master, std::chrono::milliseconds(2000));
         const double cpuBefore = cpuSeconds(pid);
+        const long switchesBefore = contextSwitches(pid);
         const auto wallBefore = Clock::now();
         drain(master, std::chrono::milliseconds(5000));
         const double cpu = cpuSeconds(pid) - cpuBefore;
+        const long switches = contextSwitches(pid) - switchesBefore;
         const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
         std::printf("%s drawn: %zu bytes\n", prompt.name, drawnBytes);
         std::printf("  bytes written while the prompt waits 2 s: %zu (goal 0)\n", idleBytes);
         std::printf(
             "  CPU while the prompt waits: %.3f s of %.3f s wall = %.3f %% (goal <= 0.5 %%)\n", cpu,
             wall, 100.0 * cpu / wall);
+        std::printf("  wake-ups while the prompt waits: %ld in %.3f s = %.1f a second (goal 0)\n",
+                    switches, wall, static_cast<double>(switches) / wall);
     }
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);

@@ -1,9 +1,12 @@
 // When play returns, on the real tick clock, for tunes started from an idle clock: against the
 // moment the tune's own ticks give (the tick count up to its return, at 2048 / 1193180 s a tick).
+// late_ms is each run's return minus that moment; its median, min and max are the figures (goal
+// within +-1 ms), and the mean of within_1ms is the share of runs within them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -26,7 +29,8 @@ void awaitIdle(const TunePlayer& player) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-void playFromIdle(benchmark::State& state, std::string_view tune, double baselineMs) {
+void playFromIdle(benchmark::State& state, std::string_view tune, int ticksToReturn) {
+    const double baselineMs = ticksToReturn * 2048.0 / 1193.180;
     ThreadTickClock clock;
     SilentSpeaker speaker;
     TunePlayer player(clock, speaker);
@@ -45,7 +49,8 @@ void playFromIdle(benchmark::State& state, std::string_view tune, double baselin
     clock.halt();
     state.counters["returns_ms"] = elapsedMs;
     state.counters["baseline_ms"] = baselineMs;
-    state.counters["ratio"] = elapsedMs / baselineMs;
+    state.counters["late_ms"] = elapsedMs - baselineMs;
+    state.counters["within_1ms"] = std::abs(elapsedMs - baselineMs) <= 1.0 ? 1 : 0;
 }
 
 double spread(const std::vector<double>& values) {
@@ -53,19 +58,29 @@ double spread(const std::vector<double>& values) {
     return *highest - *lowest;
 }
 
-// Each tune is played 20 times, once a run, and reported by its median and spread.
+double lowest(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+double highest(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
+
+// Each tune is played 20 times, once a run, and reported by its median, extremes and spread.
 void twentyRunsEach(benchmark::internal::Benchmark* runs) {
     runs->UseManualTime()
         ->Iterations(1)
         ->Repetitions(20)
         ->ComputeStatistics("spread", spread)
+        ->ComputeStatistics("min", lowest)
+        ->ComputeStatistics("max", highest)
         ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMillisecond);
 }
 
 // 201 ticks for menuTune, 227 for introTune.
-BENCHMARK_CAPTURE(playFromIdle, menuTune, menuTune, 345.0)->Apply(twentyRunsEach);
-BENCHMARK_CAPTURE(playFromIdle, introTune, introTune, 389.6)->Apply(twentyRunsEach);
+BENCHMARK_CAPTURE(playFromIdle, menuTune, menuTune, 201)->Apply(twentyRunsEach);
+BENCHMARK_CAPTURE(playFromIdle, introTune, introTune, 227)->Apply(twentyRunsEach);
 
 }  // namespace
 }  // namespace zarnobel

@@ -4,13 +4,22 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "audio/SignalsBlocked.h"
 #include "audio/TickEpoch.h"
 #include "sound/TickGrid.h"
+#include "sound/ToneChangeQueue.h"
+#include "sound/ToneRenderer.h"
 
 namespace zarnobel {
 
@@ -26,6 +35,13 @@ struct SpeakerSettings {
     // period's jitter does not starve it.
     std::int64_t cushionNanos = 30'000'000;
     unsigned deviceBufferMicros = 250'000;
+    // Silence rendered after the last change before the stream stops: no less than the device's
+    // buffer, so that all it still holds is silence, and well above the pause between a key and
+    // the tune it plays.
+    std::int64_t restAfterNanos = 250'000'000;
+    // How long the end waits for the device to play out and close; a device that takes longer
+    // (its writes or its drain hang) is left to the render thread, and the program goes on.
+    std::chrono::milliseconds closeWait{1000};
     unsigned devicePeriodMicros = 10'000;
     std::int16_t amplitude = 6000;
     std::size_t bufferFrames = 4096;
@@ -94,6 +110,37 @@ void closeAlsa(snd_pcm_t* pcm) {
 
 }  // namespace
 
+// What the speaker and its render thread share. The thread holds it to its end, so that a device
+// whose writes or drain hang keeps its state even after the speaker has stopped waiting for it.
+struct AlsaSpeaker::Stream {
+    Stream(snd_pcm_t* device, std::int64_t rate);
+    void push(ToneChange change);
+    void run();
+    bool silentToTheEnd() const;
+    void rest();
+    void renderUntil(std::int64_t sample);
+    void write(const std::int16_t* samples, std::int64_t count);
+    void writeSilence(std::int64_t count);
+    void close();
+    std::int64_t sampleRate() const { return renderer.sampleRate(); }
+
+    snd_pcm_t* const pcm;
+    const std::int64_t epoch;
+    const std::int64_t firstSample;
+    ToneChangeQueue changes;
+    ToneRenderer renderer;
+    std::vector<std::int16_t> buffer;
+    // Guards the wait of a resting render thread against a change or the end that wakes it, and
+    // the end's wait for the device to close.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable closedOrTimeUp;
+    std::atomic<bool> finishing{false};
+    std::atomic<bool> resting{false};
+    std::atomic<std::uint64_t> renderRounds{0};
+    bool closed = false;
+};
+
 std::unique_ptr<AlsaSpeaker> AlsaSpeaker::open(const char* device) {
     snd_lib_error_set_handler(&ignoreAlsaDiagnostic);
     snd_pcm_t* pcm = nullptr;
@@ -106,75 +153,156 @@ std::unique_ptr<AlsaSpeaker> AlsaSpeaker::open(const char* device) {
         closeAlsa(pcm);
         return nullptr;
     }
+    std::shared_ptr<Stream> stream;
     try {
-        return std::unique_ptr<AlsaSpeaker>(new AlsaSpeaker(pcm, *rate));
+        stream = std::make_shared<Stream>(pcm, *rate);
+        threadWithoutSignals([stream] {
+            stream->run();
+            stream->close();
+        }).detach();
     } catch (const std::exception&) {  // no room or no render thread: the silent speaker stands in
         closeAlsa(pcm);
         return nullptr;
     }
+    return std::unique_ptr<AlsaSpeaker>(new AlsaSpeaker(std::move(stream)));
 }
 
-AlsaSpeaker::AlsaSpeaker(snd_pcm_t* pcm, std::int64_t sampleRate)
-    : pcm_(pcm),
-      epoch_(tickEpochNanos()),
-      renderer_(changes_, sampleRate,
-                sampleAtNanos(monotonicNanos() - epoch_ - settings.latencyNanos, sampleRate) -
-                    framesIn(settings.cushionNanos, sampleRate),
-                settings.amplitude),
-      buffer_(settings.bufferFrames),
-      thread_(threadWithoutSignals([this] { run(); })) {}
+AlsaSpeaker::Stream::Stream(snd_pcm_t* device, std::int64_t rate)
+    : pcm(device),
+      epoch(tickEpochNanos()),
+      firstSample(sampleAtNanos(monotonicNanos() - epoch - settings.latencyNanos, rate) -
+                  framesIn(settings.cushionNanos, rate)),
+      renderer(changes, rate, firstSample, settings.amplitude),
+      buffer(settings.bufferFrames) {}
+
+AlsaSpeaker::AlsaSpeaker(std::shared_ptr<Stream> stream) : stream_(std::move(stream)) {}
 
 AlsaSpeaker::~AlsaSpeaker() {
-    finishing_.store(true, std::memory_order_release);
-    thread_.join();
-    snd_pcm_nonblock(pcm_, 0);
-    snd_pcm_drain(pcm_);
-    closeAlsa(pcm_);
+    std::unique_lock lock(stream_->mutex);
+    stream_->finishing.store(true, std::memory_order_release);
+    stream_->wake.notify_one();
+    stream_->closedOrTimeUp.wait_for(lock, settings.closeWait, [this] { return stream_->closed; });
+}
+
+std::int64_t AlsaSpeaker::sampleRate() const {
+    return stream_->sampleRate();
+}
+
+std::uint64_t AlsaSpeaker::renderRounds() const {
+    return stream_->renderRounds.load(std::memory_order_acquire);
+}
+
+bool AlsaSpeaker::resting() const {
+    return stream_->resting.load(std::memory_order_acquire);
 }
 
 void AlsaSpeaker::startTone(std::uint16_t divisor, std::uint64_t tick) {
-    changes_.push({.tick = tick, .divisor = divisor});
+    stream_->push({.tick = tick, .divisor = divisor});
 }
 
 void AlsaSpeaker::switchOff(std::uint64_t tick) {
-    changes_.push({.tick = tick, .divisor = silenceDivisor});
+    stream_->push({.tick = tick, .divisor = silenceDivisor});
 }
 
-void AlsaSpeaker::run() {
+void AlsaSpeaker::Stream::push(ToneChange change) {
+    {
+        const std::lock_guard lock(mutex);
+        changes.push(change);
+    }
+    wake.notify_one();
+}
+
+void AlsaSpeaker::Stream::run() {
     const std::int64_t rate = sampleRate();
-    std::int64_t wake = monotonicNanos();
-    while (!finishing_.load(std::memory_order_acquire)) {
-        renderUntil(sampleAtNanos(monotonicNanos() - epoch_ - settings.latencyNanos, rate));
-        wake = std::max(wake + settings.renderPeriodNanos, monotonicNanos());
-        sleepUntilMonotonic(wake);
+    std::int64_t nextRound = monotonicNanos();
+    while (!finishing.load(std::memory_order_acquire)) {
+        renderRounds.fetch_add(1, std::memory_order_acq_rel);
+        renderUntil(sampleAtNanos(monotonicNanos() - epoch - settings.latencyNanos, rate));
+        if (silentToTheEnd()) {
+            rest();
+            nextRound = monotonicNanos();
+            continue;
+        }
+        nextRound = std::max(nextRound + settings.renderPeriodNanos, monotonicNanos());
+        sleepUntilMonotonic(nextRound);
     }
     // The last change is the switch-off that stopping stamped; nothing after it is heard. A
     // change stamped far in the future is not waited for.
-    const std::int64_t latestDue = sampleAtNanos(monotonicNanos() - epoch_, rate);
-    renderUntil(std::min(renderer_.lastChangeSample(), latestDue));
+    const std::int64_t latestDue = sampleAtNanos(monotonicNanos() - epoch, rate);
+    renderUntil(std::min(renderer.lastChangeSample(), latestDue));
 }
 
-void AlsaSpeaker::renderUntil(std::int64_t sample) {
-    while (renderer_.position() < sample) {
-        const auto count = std::min<std::int64_t>(sample - renderer_.position(),
-                                                  static_cast<std::int64_t>(buffer_.size()));
-        renderer_.render(std::span(buffer_.data(), static_cast<std::size_t>(count)));
-        write(buffer_.data(), count);
+// Lets the device play out what run rendered last, closes it, and tells the end.
+void AlsaSpeaker::Stream::close() {
+    snd_pcm_nonblock(pcm, 0);
+    snd_pcm_drain(pcm);
+    closeAlsa(pcm);
+    {
+        const std::lock_guard lock(mutex);
+        closed = true;
+    }
+    closedOrTimeUp.notify_all();
+}
+
+// Nothing is ahead, the last change was a switch-off, and the device holds nothing but silence.
+// Before the first change the start counts as one, so that the changes handed over just after
+// the device opened find the stream running.
+bool AlsaSpeaker::Stream::silentToTheEnd() const {
+    if (!renderer.silent() || changes.front()) {
+        return false;
+    }
+    const auto lastTick = changes.latestTick();
+    const std::int64_t lastChange = lastTick ? tickSample(*lastTick, sampleRate()) : firstSample;
+    return renderer.position() >= lastChange + framesIn(settings.restAfterNanos, sampleRate());
+}
+
+// Lets the device play out what it holds (silence, and little of it, since rendering stays just
+// ahead of real time), which also leaves a file device with every sample, and sleeps until a
+// change comes or the speaker ends. The device then starts afresh behind the same lead-in of
+// silence as after an underrun, and rendering goes on from where real time has got to, so every
+// change still lands on the sample of its tick.
+void AlsaSpeaker::Stream::rest() {
+    snd_pcm_nonblock(pcm, 0);
+    snd_pcm_drain(pcm);
+    snd_pcm_nonblock(pcm, 1);
+    {
+        std::unique_lock lock(mutex);
+        resting.store(true, std::memory_order_release);
+        wake.wait(lock, [this] {
+            return changes.front().has_value() || finishing.load(std::memory_order_acquire);
+        });
+        resting.store(false, std::memory_order_release);
+    }
+    if (finishing.load(std::memory_order_acquire)) {
+        return;
+    }
+    snd_pcm_prepare(pcm);
+    const std::int64_t rate = sampleRate();
+    renderer.skipTo(sampleAtNanos(monotonicNanos() - epoch - settings.latencyNanos, rate));
+    writeSilence(framesIn(settings.cushionNanos, rate));
+}
+
+void AlsaSpeaker::Stream::renderUntil(std::int64_t sample) {
+    while (renderer.position() < sample) {
+        const auto count = std::min<std::int64_t>(sample - renderer.position(),
+                                                  static_cast<std::int64_t>(buffer.size()));
+        renderer.render(std::span(buffer.data(), static_cast<std::size_t>(count)));
+        write(buffer.data(), count);
     }
 }
 
 // A full device (its clock running slower than ours) drops the rest of the block rather than
 // hold up rendering; an underrun restarts the device behind a fresh cushion of silence.
-void AlsaSpeaker::write(const std::int16_t* samples, std::int64_t count) {
+void AlsaSpeaker::Stream::write(const std::int16_t* samples, std::int64_t count) {
     bool recovered = false;
     while (count > 0) {
         const snd_pcm_sframes_t written =
-            snd_pcm_writei(pcm_, samples, static_cast<snd_pcm_uframes_t>(count));
+            snd_pcm_writei(pcm, samples, static_cast<snd_pcm_uframes_t>(count));
         if (written == -EAGAIN) {
             return;
         }
         if (written < 0) {
-            if (recovered || snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) {
+            if (recovered || snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) {
                 return;
             }
             recovered = true;
@@ -186,12 +314,12 @@ void AlsaSpeaker::write(const std::int16_t* samples, std::int64_t count) {
     }
 }
 
-void AlsaSpeaker::writeSilence(std::int64_t count) {
+void AlsaSpeaker::Stream::writeSilence(std::int64_t count) {
     static constexpr std::array<std::int16_t, 1024> silence{};
     while (count > 0) {
         const auto block = std::min<std::int64_t>(count, silence.size());
         const snd_pcm_sframes_t written =
-            snd_pcm_writei(pcm_, silence.data(), static_cast<snd_pcm_uframes_t>(block));
+            snd_pcm_writei(pcm, silence.data(), static_cast<snd_pcm_uframes_t>(block));
         if (written <= 0) {
             return;
         }

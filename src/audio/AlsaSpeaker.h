@@ -1,19 +1,14 @@
 // The speaker on an ALSA playback device: synthesises the square wave in a render thread of its
 // own, paced by CLOCK_MONOTONIC a fixed latency behind real time, and places every change at the
-// sample that its tick gives. The device is never asked for the time.
+// sample that its tick gives. The device is never asked for the time. Once everything the device
+// holds is silence and no change is ahead, the stream stops and the thread sleeps until the next
+// change, so silence costs no wake-ups.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
-#include <vector>
 
-#include "sound/ToneChangeQueue.h"
 #include "sound/ToneGenerator.h"
-#include "sound/ToneRenderer.h"
-
-typedef struct _snd_pcm snd_pcm_t;
 
 namespace zarnobel {
 
@@ -23,7 +18,8 @@ class AlsaSpeaker final : public ToneGenerator {
     // it does not open as mono 16-bit playback or its render thread cannot start. ALSA's own
     // diagnostics are silenced first.
     static std::unique_ptr<AlsaSpeaker> open(const char* device);
-    // Renders up to the last change, lets the device play it out, and closes it.
+    // Renders up to the last change, lets the device play it out, and closes it; waits for that
+    // about a second at most, so that a device whose writes hang never holds up the end.
     ~AlsaSpeaker() override;
     AlsaSpeaker(const AlsaSpeaker&) = delete;
     AlsaSpeaker& operator=(const AlsaSpeaker&) = delete;
@@ -31,22 +27,18 @@ class AlsaSpeaker final : public ToneGenerator {
     void startTone(std::uint16_t divisor, std::uint64_t tick) override;
     void switchOff(std::uint64_t tick) override;
 
-    std::int64_t sampleRate() const { return renderer_.sampleRate(); }
+    std::int64_t sampleRate() const;
+
+    // For tests: the render thread's rounds so far (each is one wake-up), and whether the stream
+    // has stopped for a silence.
+    std::uint64_t renderRounds() const;
+    bool resting() const;
 
   private:
-    AlsaSpeaker(snd_pcm_t* pcm, std::int64_t sampleRate);
-    void run();
-    void renderUntil(std::int64_t sample);
-    void write(const std::int16_t* samples, std::int64_t count);
-    void writeSilence(std::int64_t count);
+    struct Stream;
+    explicit AlsaSpeaker(std::shared_ptr<Stream> stream);
 
-    snd_pcm_t* pcm_;
-    const std::int64_t epoch_;
-    ToneChangeQueue changes_;
-    ToneRenderer renderer_;
-    std::vector<std::int16_t> buffer_;
-    std::atomic<bool> finishing_{false};
-    std::thread thread_;
+    std::shared_ptr<Stream> stream_;
 };
 
 }  // namespace zarnobel

@@ -1,4 +1,5 @@
-// The program's speaker: the user's default sound output, or silence where none opens.
+// The program's speaker: the user's default sound output, opened apart from the program's flow,
+// or silence where none opens.
 #pragma once
 
 #include <memory>

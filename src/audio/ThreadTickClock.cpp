@@ -1,5 +1,7 @@
 #include "audio/ThreadTickClock.h"
 
+#include <sys/prctl.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -46,7 +48,7 @@ void ThreadTickClock::start() {
     }
     // Counted even while running: a tick step that is just going idle must not undo this start.
     ++starts_;
-    startedAtTick_ = nowTick() + 1;
+    startedAtTick_ = firstTickOfARun();
     if (running_) {
         return;
     }
@@ -61,6 +63,12 @@ void ThreadTickClock::awaitTick() {
     stepped_.wait(lock, [&] { return stepsRun_ != seen || !running_; });
 }
 
+// The tick nearest to now, so that a run starts at most half a tick before or after its start;
+// a tick already stepped, or being stepped, is never stepped again.
+std::uint64_t ThreadTickClock::firstTickOfARun() const {
+    return std::max(nearestTickAtNanos(monotonicNanos() - epoch_), unsteppedTick_);
+}
+
 std::uint64_t ThreadTickClock::nowTick() const {
     return tickAtNanos(monotonicNanos() - epoch_);
 }
@@ -70,6 +78,8 @@ std::uint64_t ThreadTickClock::currentTick() const {
 }
 
 void ThreadTickClock::run() {
+    // The kernel may otherwise defer each tick's wake-up by up to 50 us to batch it with others.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return running_ || quitting_; });
@@ -89,7 +99,7 @@ void ThreadTickClock::tickWhileRunning(std::unique_lock<std::mutex>& lock) {
         lock.lock();
         while (tick <= due && running_) {
             step(tick++, lock);
-            if (restarted_) {  // a new run, from the first tick after its start
+            if (restarted_) {  // a new run, from the first tick of its start
                 restarted_ = false;
                 tick = std::max(tick, startedAtTick_);
                 break;
@@ -101,6 +111,7 @@ void ThreadTickClock::tickWhileRunning(std::unique_lock<std::mutex>& lock) {
 void ThreadTickClock::step(std::uint64_t tick, std::unique_lock<std::mutex>& lock) {
     const std::uint64_t startsBefore = starts_;
     TickTarget& target = *target_;
+    unsteppedTick_ = tick + 1;
     lock.unlock();
     // Stored before the step, so that a switch-off stamped while it runs is never earlier than a
     // tone it starts.

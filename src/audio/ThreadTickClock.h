@@ -20,8 +20,9 @@ class ThreadTickClock final : public TickClock {
     ThreadTickClock& operator=(const ThreadTickClock&) = delete;
 
     void attach(TickTarget& target) override;
-    // From idle, the first tick step runs at the next grid tick after now; a late thread catches
-    // up on missed ticks at once, each with its own number.
+    // From idle, the first tick step runs for the grid tick nearest to now (at once if that tick
+    // has begun), but never for a tick already stepped; a late thread catches up on missed ticks
+    // at once, each with its own number.
     void start() override;
     void awaitTick() override;
     std::uint64_t currentTick() const override;
@@ -34,6 +35,7 @@ class ThreadTickClock final : public TickClock {
     void tickWhileRunning(std::unique_lock<std::mutex>& lock);
     void step(std::uint64_t tick, std::unique_lock<std::mutex>& lock);
     std::uint64_t nowTick() const;
+    std::uint64_t firstTickOfARun() const;
 
     const std::int64_t epoch_;
     mutable std::mutex mutex_;
@@ -45,7 +47,8 @@ class ThreadTickClock final : public TickClock {
     std::uint64_t nextTick_ = 0;
     std::uint64_t stepsRun_ = 0;
     std::uint64_t starts_ = 0;
-    std::uint64_t startedAtTick_ = 0;  // the first tick after the latest start
+    std::uint64_t startedAtTick_ = 0;  // the first tick of the latest start's run
+    std::uint64_t unsteppedTick_ = 0;  // the first tick no step has run for
     bool restarted_ = false;           // a step going idle was kept running by a start
     std::atomic<std::uint64_t> currentTick_{0};
     std::thread thread_;

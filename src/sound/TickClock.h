@@ -20,7 +20,8 @@ class TickClock {
   public:
     virtual ~TickClock() = default;
     virtual void attach(TickTarget& target) = 0;
-    // Idle to running: the tick step runs from the next tick on. Running already: no change.
+    // Idle to running: the tick step runs from the next tick on, or from one that began at most
+    // half a tick ago. Running already: no change.
     // Called with the player's lock held; it must not call back into the target.
     virtual void start() = 0;
     // Blocks until at least one more tick step has run, or the clock is idle.

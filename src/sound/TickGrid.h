@@ -46,6 +46,12 @@ constexpr std::uint64_t tickAtNanos(std::int64_t nanos) {
     return static_cast<std::uint64_t>(ticks);
 }
 
+// The tick whose start lies nearest to `nanos` after the epoch: the latest that has started if
+// it started at most half a tick ago, else the next one.
+constexpr std::uint64_t nearestTickAtNanos(std::int64_t nanos) {
+    return tickAtNanos(nanos + tickStartNanos(1) / 2);
+}
+
 // The sample nearest to the start of `tick`, at `rate` samples per second (halves upward).
 constexpr std::int64_t tickSample(std::uint64_t tick, std::int64_t rate) {
     using namespace tick_grid_detail;

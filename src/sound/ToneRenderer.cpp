@@ -39,6 +39,10 @@ void ToneRenderer::applyDueChanges() {
     }
 }
 
+void ToneRenderer::skipTo(std::int64_t sample) {
+    position_ = std::max(position_, sample);
+}
+
 std::int64_t ToneRenderer::lastChangeSample() const {
     const auto tick = changes_.latestTick();
     return tick ? std::max(position_, tickSample(*tick, sampleRate_)) : position_;

@@ -1,13 +1,21 @@
 // The program's sound end to end: ALSA's file device records what the speaker plays into a WAV
-// file, which must hold every tone and gap of the tunes for exactly its ticks, at its pitch.
+// file, which must hold every tone and gap of the tunes for exactly its ticks, at its pitch; and
+// a device that hangs holds up nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "StreamRun.h"
+#include "TerminalHarness.h"
 #include "TunesRecording.h"
 
 namespace zarnobel::wav {
@@ -42,6 +50,109 @@ TEST_F(SoundEndToEnd, TunesSoundForExactlyTheirTicksAtTheirPitches) {
     EXPECT_EQ(run.exitStatus, std::optional<int>(0));
     expectTunesForKeysX6(wavPath());
 }
+
+// At the main menu the menu tune ends and the speaker stops its stream for the silence. The
+// accept tune that a key plays after it still sounds every tone and gap for exactly its ticks,
+// from its first sample, until the exit cuts it off.
+TEST_F(SoundEndToEnd, ATuneAfterALongSilenceStartsOnItsSample) {
+    e2e::TerminalHarness harness;
+    harness.writeHomeFile(".asoundrc", "pcm.!default { type file; slave.pcm \"null\"; file \"" +
+                                           wavPath() + "\"; format \"wav\" }\n");
+    harness.start({.environment = {{"HOME", home_.string()}}});
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    harness.readFor(std::chrono::milliseconds(1500));  // the menu tune and a long silence
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
+
+    const auto recording = readWav(wavPath());
+    ASSERT_TRUE(recording.has_value());
+    const std::int64_t rate = recording->sampleRate;
+    const auto segments = wav::segments(*recording);
+    const auto before = soundsOf({introTune, menuTune});
+    const auto after = soundsOf({acceptTune});
+    // The menu tune's last gap runs on into the silence, which is longer than the gap.
+    const std::size_t silence = before.size();
+    ASSERT_GE(segments.size(), silence + 2 * acceptNotesBeforeTheCut)
+        << "the recording ends too soon";
+    ASSERT_LE(segments.size(), silence + 1 + after.size()) << "more sounds than the tunes hold";
+    for (std::size_t i = 0; i + 1 < before.size(); ++i) {
+        EXPECT_EQ(mismatch(segments[i + 1], before[i], rate), "") << "sound " << i;
+    }
+    EXPECT_FALSE(segments[silence].tone);
+    EXPECT_GT(segments[silence].length, static_cast<std::size_t>(rate / 10));
+    for (std::size_t i = 0; silence + 1 + i < segments.size(); ++i) {
+        const bool cut = silence + 2 + i == segments.size();
+        EXPECT_EQ(mismatch(segments[silence + 1 + i], after[i], rate, cut), "")
+            << "accept tune sound " << i << (cut ? ", the last, cut off by the exit" : "");
+    }
+}
+
+// A sound device that hangs: its open never returns (ALSA's file device opens its file as the
+// device opens, and a FIFO that nobody has opened for reading never lets that open return), or
+// its writes never do (the FIFO's reader never reads, so the pipe fills within a second).
+enum class Hang { inTheOpen, inTheWrites };
+
+// The ways a run at the main menu ends: by choice 6, or by a signal from outside.
+struct HangingCase {
+    Hang hang;
+    const char* ending;
+    int signalNumber;  // 0: the key 6
+    int exitStatus;
+};
+
+void PrintTo(const HangingCase& hanging, std::ostream* out) {
+    *out << (hanging.hang == Hang::inTheOpen ? "open" : "writes") << ", " << hanging.ending;
+}
+
+std::vector<HangingCase> hangingCases() {
+    std::vector<HangingCase> cases;
+    for (const Hang hang : {Hang::inTheOpen, Hang::inTheWrites}) {
+        cases.push_back({hang, "ChoiceSix", 0, 0});
+        cases.push_back({hang, "Sigterm", SIGTERM, 128 + SIGTERM});
+        cases.push_back({hang, "Sigint", SIGINT, 128 + SIGINT});
+        cases.push_back({hang, "Sighup", SIGHUP, 128 + SIGHUP});
+    }
+    return cases;
+}
+
+class HangingSoundDevice : public testing::TestWithParam<HangingCase> {};
+
+// The title screen, the keys, the signals and the end go on without the device, and the
+// terminal is given back.
+TEST_P(HangingSoundDevice, HoldsUpNeitherTheScreenNorTheKeysNorTheEnd) {
+    const HangingCase& hanging = GetParam();
+    e2e::TerminalHarness harness;
+    const auto fifo = harness.homeDirectory() / "unread.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    harness.writeHomeFile(".asoundrc", "pcm.!default { type file; slave.pcm \"null\"; file \"" +
+                                           fifo.string() + "\"; format \"raw\" }\n");
+    const int reader =
+        hanging.hang == Hang::inTheWrites ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    harness.start();
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    harness.readFor(std::chrono::milliseconds(1000));  // the pipe fills, if it is read at all
+    if (hanging.signalNumber == 0) {
+        harness.send("6");
+    } else {
+        harness.signal(hanging.signalNumber);
+    }
+    EXPECT_EQ(harness.waitExit(), hanging.exitStatus);
+    EXPECT_EQ(harness.terminalSettingsChanges(), "");
+    EXPECT_TRUE(harness.cursorVisible());
+    if (reader >= 0) {
+        ::close(reader);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, HangingSoundDevice, testing::ValuesIn(hangingCases()), [](const auto& hanging) {
+        return std::string(hanging.param.hang == Hang::inTheOpen ? "OpenHangs" : "WritesHang") +
+               hanging.param.ending;
+    });
 
 }  // namespace
 }  // namespace zarnobel::wav

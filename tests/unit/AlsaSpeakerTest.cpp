@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "SoundExpectation.h"
 #include "WavAnalysis.h"
+#include "audio/OpeningSpeaker.h"
 #include "audio/TickEpoch.h"
 #include "sound/TickGrid.h"
 
@@ -70,6 +72,118 @@ TEST_F(AlsaSpeakerToFile, PlacesEveryChangeOnItsTickAndEndsWithTheLastSound) {
         EXPECT_EQ(wav::mismatch(segments[i + 1], expected[i], rate), "") << "sound " << i;
     }
 }
+
+// Waits, with a generous bound, until the speaker has stopped its stream for a silence.
+bool awaitRest(const AlsaSpeaker& speaker) {
+    for (int round = 0; round < 500 && !speaker.resting(); ++round) {
+        sleepUntilMonotonic(monotonicNanos() + 10'000'000);
+    }
+    return speaker.resting();
+}
+
+class AlsaSpeakerAfterIdle : public AlsaSpeakerToFile,
+                             public testing::WithParamInterface<std::int64_t> {};
+
+// Once a tone has ended and its silence has played out, the speaker stops its stream and its
+// thread makes no more rounds, however long the silence lasts. The tune that ends the silence
+// starts on the sample of its tick and keeps every length, also when its first change comes
+// 30 ms after its tick, as from a clock thread that woke late.
+TEST_P(AlsaSpeakerAfterIdle, RestsWithoutWakeUpsAndTheNextTuneStartsOnItsSample) {
+    auto speaker = AlsaSpeaker::open(device().c_str());
+    ASSERT_NE(speaker, nullptr) << "ALSA's file device did not open";
+    const std::int64_t rate = speaker->sampleRate();
+    const std::uint64_t t = tickNow() + 3;
+    speaker->startTone(4830, t);
+    speaker->switchOff(t + 70);
+    ASSERT_TRUE(awaitRest(*speaker)) << "the stream never stopped";
+    const std::uint64_t rounds = speaker->renderRounds();
+    sleepUntilMonotonic(monotonicNanos() + 400'000'000);
+    EXPECT_EQ(speaker->renderRounds(), rounds) << "wake-ups while resting";
+
+    const std::int64_t firstChangeLate = GetParam();
+    const std::uint64_t u = tickNow() + 1;
+    sleepUntilTick(u, firstChangeLate);
+    speaker->startTone(904, u);
+    speaker->switchOff(u + 46);
+    speaker->startTone(603, u + 52);
+    speaker->switchOff(u + 98);
+    sleepUntilTick(u + 99);
+    speaker.reset();
+
+    const auto recording = wav::readWav(wavPath());
+    ASSERT_TRUE(recording.has_value());
+    const auto segments = wav::segments(*recording);
+    ASSERT_EQ(segments.size(), 6U) << "silence, a tone, the rest, two tones with a gap";
+    EXPECT_EQ(wav::mismatch(segments[1], {4830, 70}, rate), "");
+    EXPECT_FALSE(segments[2].tone);
+    const std::vector<wav::ExpectedSound> tune = {{904, 46}, {wav::silentDivisor, 6}, {603, 46}};
+    for (std::size_t i = 0; i < tune.size(); ++i) {
+        EXPECT_EQ(wav::mismatch(segments[i + 3], tune[i], rate), "") << "sound " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstChange, AlsaSpeakerAfterIdle,
+                         testing::Values(std::int64_t{0}, std::int64_t{30'000'000}),
+                         [](const auto& late) {
+                             return late.param == 0 ? std::string("OnTime")
+                                                    : std::string("StampedLate");
+                         });
+
+struct OpenedLate {
+    const char* name;
+    std::uint64_t opensAtTick;  // counted from the first tone's tick
+    std::vector<wav::ExpectedSound> heard;
+};
+
+class AlsaSpeakerOpenedLate : public AlsaSpeakerToFile,
+                              public testing::WithParamInterface<OpenedLate> {};
+
+// A device that opens while a tune is under way sounds the changes made meanwhile on their own
+// samples, as far back as its rendering reaches; a tone that ended well before is not heard.
+TEST_P(AlsaSpeakerOpenedLate, SoundsTheChangesMadeWhileItOpenedOnTheirSamples) {
+    std::promise<void> release;
+    std::promise<std::int64_t> rate;
+    const std::string path = device();
+    auto speaker = std::make_unique<OpeningSpeaker>(
+        [&rate, path, released = release.get_future().share()]() -> std::unique_ptr<ToneGenerator> {
+            released.wait();
+            auto opened = AlsaSpeaker::open(path.c_str());
+            rate.set_value(opened ? opened->sampleRate() : 0);
+            return opened;
+        });
+    const std::uint64_t t = tickNow() + 3;
+    const std::uint64_t b = t + 160;
+    speaker->startTone(904, t);
+    speaker->switchOff(t + 46);
+    speaker->startTone(603, b);
+    speaker->switchOff(b + 46);
+    sleepUntilTick(t + GetParam().opensAtTick);
+    release.set_value();
+    const std::int64_t sampleRate = rate.get_future().get();
+    ASSERT_NE(sampleRate, 0) << "ALSA's file device did not open";
+    while (!speaker->opened()) {
+        sleepUntilMonotonic(monotonicNanos() + 1'000'000);
+    }
+    sleepUntilTick(b + 47);
+    speaker.reset();
+
+    const auto recording = wav::readWav(wavPath());
+    ASSERT_TRUE(recording.has_value());
+    const auto segments = wav::segments(*recording);
+    const auto& heard = GetParam().heard;
+    ASSERT_EQ(segments.size(), heard.size() + 1) << "leading silence, then the sounds";
+    EXPECT_FALSE(segments.front().tone);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_EQ(wav::mismatch(segments[i + 1], heard[i], sampleRate), "") << "sound " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlsaSpeakerOpenedLate,
+    testing::Values(
+        OpenedLate{"DuringTheFirstTone", 10, {{904, 46}, {wav::silentDivisor, 114}, {603, 46}}},
+        OpenedLate{"LongAfterTheFirstTone", 150, {{603, 46}}}),
+    [](const auto& opened) { return std::string(opened.param.name); });
 
 // ALSA reports a device that does not exist on standard error unless told otherwise; on the
 // program's terminal that would land in the middle of the screen.

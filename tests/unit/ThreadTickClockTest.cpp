@@ -86,16 +86,21 @@ void expectConsecutiveAndNeverEarly(const std::vector<Step>& steps, std::size_t 
     }
 }
 
-// Each run begins at the next tick of the grid after start and counts on from there, one number
-// a step; after idle the numbering continues in real time.
-TEST(ThreadTickClock, RunsOnTheGridFromTheNextTickAfterStart) {
+// Each run begins at the tick of the grid nearest to its start, so that a tune starts at most
+// half a tick early or late: a start early in a tick runs from that tick at once, one late in a
+// tick from the next. The numbering counts on from there, one number a step; after idle it
+// continues in real time.
+TEST(ThreadTickClock, RunsOnTheGridFromTheTickNearestToStart) {
     ThreadTickClock clock;
     RecordingTarget target([](std::size_t count) { return count % 10 != 0; });
     target.watch(clock);
     clock.attach(target);
+    constexpr std::int64_t startsIntoTheirTick[] = {100'000, 1'500'000};  // of 1,716,421 ns
     std::vector<std::int64_t> beforeStart;
     std::vector<std::int64_t> afterStart;
     for (std::size_t run = 0; run < 2; ++run) {
+        const std::uint64_t tick = tickAtNanos(sinceEpoch()) + 2;
+        sleepUntilMonotonic(tickEpochNanos() + tickStartNanos(tick) + startsIntoTheirTick[run]);
         beforeStart.push_back(sinceEpoch());
         clock.start();
         afterStart.push_back(sinceEpoch());
@@ -106,38 +111,38 @@ TEST(ThreadTickClock, RunsOnTheGridFromTheNextTickAfterStart) {
     const auto steps = target.steps();
     for (std::size_t run = 0; run < 2; ++run) {
         const Step& first = steps[10 * run];
-        EXPECT_GE(first.tick, tickAtNanos(beforeStart[run]) + 1) << "run " << run;
-        EXPECT_LE(first.tick, tickAtNanos(afterStart[run]) + 1) << "run " << run;
-        expectConsecutiveAndNeverEarly(steps, 10 * run, 10 * (run + 1));
+        EXPECT_GE(first.tick, nearestTickAtNanos(beforeStart[run])) << "run " << run;
+        EXPECT_LE(first.tick, nearestTickAtNanos(afterStart[run])) << "run " << run;
+        EXPECT_GE(first.sinceEpoch, tickStartNanos(first.tick)) << "run " << run;
+        for (std::size_t i = 10 * run + 1; i < 10 * (run + 1); ++i) {
+            EXPECT_EQ(steps[i].tick, steps[i - 1].tick + 1) << "step " << i;
+            EXPECT_GE(steps[i].sinceEpoch, tickStartNanos(steps[i].tick)) << "step " << i;
+        }
     }
     EXPECT_EQ(clock.currentTick(), steps.back().tick);
 }
 
-// A step that overruns many ticks is followed by the missed steps at once, each with its own
-// number, rather than by a jump in the numbering.
-TEST(ThreadTickClock, CatchesUpOnLateTicksOneStepEach) {
+// A start in the very tick at which the previous run went idle begins with the next tick: no
+// tick is stepped twice, so the stamps the speaker gets never go back.
+TEST(ThreadTickClock, NeverStepsATickTwice) {
     ThreadTickClock clock;
-    RecordingTarget target([](std::size_t count) {
-        if (count == 3) {  // the step of steps[2]
-            std::this_thread::sleep_for(std::chrono::milliseconds(12));
-        }
-        return stopsAfter(count, 20);
-    });
-    target.watch(clock);
+    RecordingTarget target([](std::size_t count) { return count != 1 && count < 3; });
     clock.attach(target);
-    clock.start();
-    awaitSteps(clock, target, 20);
+    const std::uint64_t tick = tickAtNanos(sinceEpoch()) + 2;
+    sleepUntilMonotonic(tickEpochNanos() + tickStartNanos(tick) + 100'000);
+    clock.start();  // a run of one step, at once
+    awaitSteps(clock, target, 1);
+    clock.start();  // still early in the same tick
+    awaitSteps(clock, target, 3);
     const auto steps = target.steps();
-    ASSERT_EQ(steps.size(), 20U);
-    expectConsecutiveAndNeverEarly(steps, 0, steps.size());
-    EXPECT_GE(steps[3].sinceEpoch - steps[2].sinceEpoch, 12'000'000) << "the overrun";
-    EXPECT_GE(steps[3].sinceEpoch - tickStartNanos(steps[3].tick), 10'000'000)
-        << "the tick after the overrun ran late, with its own number";
+    ASSERT_EQ(steps.size(), 3U);
+    EXPECT_GT(steps[1].tick, steps[0].tick);
+    EXPECT_EQ(steps[2].tick, steps[1].tick + 1);
 }
 
 // play appends and starts the clock while the step that empties the queue is deciding to stop;
 // that start must not be lost, or the appended records would never sound. The new run begins at
-// the first tick after that start, even when the step ran late, never with ticks owed to the old
+// the tick nearest to that start, even when the step ran late, never with ticks owed to the old
 // run.
 TEST(ThreadTickClock, StartDuringTheStepThatGoesIdleKeepsItRunning) {
     ThreadTickClock clock;
@@ -161,8 +166,8 @@ TEST(ThreadTickClock, StartDuringTheStepThatGoesIdleKeepsItRunning) {
     ASSERT_EQ(steps.size(), 6U);
     expectConsecutiveAndNeverEarly(steps, 0, 3);
     expectConsecutiveAndNeverEarly(steps, 3, 6);
-    EXPECT_GE(steps[3].tick, tickAtNanos(beforeStart) + 1);
-    EXPECT_LE(steps[3].tick, tickAtNanos(afterStart) + 1);
+    EXPECT_GE(steps[3].tick, nearestTickAtNanos(beforeStart));
+    EXPECT_LE(steps[3].tick, nearestTickAtNanos(afterStart));
 }
 
 TEST(ThreadTickClock, AwaitTickReturnsAtOnceWhileIdle) {

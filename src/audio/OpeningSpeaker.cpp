@@ -1,0 +1,107 @@
+#include "audio/OpeningSpeaker.h"
+
+#include <array>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <utility>
+
+#include "audio/SignalsBlocked.h"
+#include "sound/ToneChangeQueue.h"
+
+namespace zarnobel {
+
+// What the speaker and its opening thread share; the thread holds it for as long as it runs,
+// which may be longer than the speaker lives.
+struct OpeningSpeaker::Shared {
+    // The changes made while the device opens. Once full, the oldest goes: a device that took
+    // that long renders from well after it, where only the latest changes still count.
+    static constexpr std::size_t backlogCapacity = 256;
+
+    void change(ToneChange next) {
+        const std::lock_guard lock(mutex);
+        if (device) {
+            forward(*device, next);
+            return;
+        }
+        if (backlogSize == backlogCapacity) {
+            backlogFirst = (backlogFirst + 1) % backlogCapacity;
+            --backlogSize;
+        }
+        backlog[(backlogFirst + backlogSize) % backlogCapacity] = next;
+        ++backlogSize;
+    }
+
+    static void forward(ToneGenerator& to, ToneChange next) {
+        if (next.divisor == silenceDivisor) {
+            to.switchOff(next.tick);
+        } else {
+            to.startTone(next.divisor, next.tick);
+        }
+    }
+
+    // Hands the opened device the backlog and then every further change; a device that comes
+    // after the speaker has gone is closed, outside the lock.
+    void adopt(std::unique_ptr<ToneGenerator> opened) {
+        std::unique_lock lock(mutex);
+        if (abandoned) {
+            lock.unlock();
+            opened.reset();
+            return;
+        }
+        for (std::size_t i = 0; i < backlogSize; ++i) {
+            forward(*opened, backlog[(backlogFirst + i) % backlogCapacity]);
+        }
+        backlogSize = 0;
+        device = std::move(opened);
+    }
+
+    std::mutex mutex;
+    std::unique_ptr<ToneGenerator> device;
+    bool abandoned = false;
+    std::array<ToneChange, backlogCapacity> backlog{};
+    std::size_t backlogFirst = 0;
+    std::size_t backlogSize = 0;
+};
+
+OpeningSpeaker::OpeningSpeaker(Opener open) : shared_(std::make_shared<Shared>()) {
+    try {
+        // Detached: the end of the program never waits on an open that hangs. The process ends
+        // with the thread still inside the open, which touches nothing the end takes down.
+        threadWithoutSignals([shared = shared_, open = std::move(open)] {
+            std::unique_ptr<ToneGenerator> device;
+            try {
+                device = open();
+            } catch (const std::exception&) {  // no device: the speaker stays silent
+            }
+            if (device) {
+                shared->adopt(std::move(device));
+            }
+        }).detach();
+    } catch (const std::exception&) {  // no thread: the speaker stays silent
+    }
+}
+
+OpeningSpeaker::~OpeningSpeaker() {
+    std::unique_ptr<ToneGenerator> device;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->abandoned = true;
+        device = std::move(shared_->device);
+    }
+}
+
+void OpeningSpeaker::startTone(std::uint16_t divisor, std::uint64_t tick) {
+    shared_->change({.tick = tick, .divisor = divisor});
+}
+
+void OpeningSpeaker::switchOff(std::uint64_t tick) {
+    shared_->change({.tick = tick, .divisor = silenceDivisor});
+}
+
+bool OpeningSpeaker::opened() const {
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->device != nullptr;
+}
+
+}  // namespace zarnobel

@@ -1,0 +1,41 @@
+// A speaker whose device opens apart from the program's flow. A thread of its own, with every
+// signal blocked, opens the device while the speaker stays silent, so a device whose open hangs
+// never delays the screen, the keys or a signal. Once the device is open, the changes made
+// meanwhile go to it in their order, each stamped with its own tick: a tone that started while
+// the device was opening sounds from its current sample, or not at all if it has ended. A device
+// that never opens leaves the speaker silent, and the opening thread is never waited for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "sound/ToneGenerator.h"
+
+namespace zarnobel {
+
+class OpeningSpeaker final : public ToneGenerator {
+  public:
+    // Opens the device; nothing when none opens.
+    using Opener = std::function<std::unique_ptr<ToneGenerator>()>;
+
+    // Starts the opening thread; where no thread starts, the speaker stays silent.
+    explicit OpeningSpeaker(Opener open);
+    // Closes an opened device; an open still under way is left to end on its own, and the device
+    // it brings is closed then.
+    ~OpeningSpeaker() override;
+    OpeningSpeaker(const OpeningSpeaker&) = delete;
+    OpeningSpeaker& operator=(const OpeningSpeaker&) = delete;
+
+    void startTone(std::uint16_t divisor, std::uint64_t tick) override;
+    void switchOff(std::uint64_t tick) override;
+
+    // The device is open and takes the changes.
+    bool opened() const;
+
+  private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace zarnobel
