@@ -26,7 +26,7 @@ void readRecipesFrom(ProgramRequest& request, const ProgramFacts&, std::string_v
 }
 
 // A new option is one more row; the help lists the rows in this order.
-constexpr std::array kOptions = {
+constexpr std::array optionTable = {
     ProgramOption{"--window", "", "show the screen in a window of its own, not the terminal",
                   &showWindow},
     ProgramOption{"--recipes", "FILE", "read the recipes from FILE, not from a recipe.lst below",
@@ -36,9 +36,9 @@ constexpr std::array kOptions = {
 };
 
 const ProgramOption* findOption(std::string_view name) {
-    const auto* found = std::find_if(kOptions.begin(), kOptions.end(),
+    const auto* found = std::find_if(optionTable.begin(), optionTable.end(),
                                      [name](const ProgramOption& row) { return row.name == name; });
-    return found == kOptions.end() ? nullptr : found;
+    return found == optionTable.end() ? nullptr : found;
 }
 
 // The argument as it may be shown on a terminal: bytes outside printable ASCII, and the
@@ -62,7 +62,7 @@ std::string printable(std::string_view argument) {
 ProgramRequest refuse(const std::string& complaint) {
     return {.kind = ProgramRequest::Kind::refuseArguments,
             .text = "zarnobel: " + complaint + "\nTry 'zarnobel --help' for more information.\n",
-            .exitStatus = kBadArgumentsStatus};
+            .exitStatus = badArgumentsStatus};
 }
 
 std::string quoted(std::string_view argument) {
@@ -102,7 +102,7 @@ ProgramRequest readOption(std::span<const std::string_view> arguments, std::size
 }  // namespace
 
 std::span<const ProgramOption> programOptions() {
-    return kOptions;
+    return optionTable;
 }
 
 ProgramRequest parseProgramOptions(std::span<const std::string_view> arguments,
@@ -134,7 +134,7 @@ std::string programHelp(const ProgramFacts& facts) {
         "input and output redirected it reads keys from the input and writes its texts\n"
         "to the output.\n"
         "\n";
-    for (const ProgramOption& option : kOptions) {
+    for (const ProgramOption& option : optionTable) {
         std::string line = "  " + std::string(option.name);
         if (!option.valueName.empty()) {
             line += " " + std::string(option.valueName);

@@ -37,7 +37,7 @@ struct ProgramOption {
 };
 
 // The exit status for a command line the program does not accept, as GNU programs use it.
-inline constexpr int kBadArgumentsStatus = 2;
+inline constexpr int badArgumentsStatus = 2;
 
 std::span<const ProgramOption> programOptions();
 

@@ -28,8 +28,8 @@ namespace {
 using namespace zarnobel;
 
 // The build names the version and the folder the recipes are installed in.
-constexpr ProgramFacts kProgramFacts{.version = ZARNOBEL_VERSION,
-                                     .recipesFolder = ZARNOBEL_RECIPES_FOLDER};
+constexpr ProgramFacts programFacts{.version = ZARNOBEL_VERSION,
+                                    .recipesFolder = ZARNOBEL_RECIPES_FOLDER};
 
 // --help, --version or a bad argument: the text goes out before anything touches the terminal,
 // and a text that cannot be written is a failure, not a silent success.
@@ -129,7 +129,7 @@ int checkStandardStreams(const ProgramRequest& request) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const ProgramRequest request = parseProgramOptions(arguments, kProgramFacts);
+    const ProgramRequest request = parseProgramOptions(arguments, programFacts);
     if (request.kind != ProgramRequest::Kind::runSession) {
         return answerWithoutSession(request);
     }

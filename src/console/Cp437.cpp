@@ -8,7 +8,7 @@ namespace zarnobel {
 namespace {
 
 // The glyph of every code, as the PC's character generator draws it.
-constexpr auto kGlyphs = std::to_array<char32_t>({
+constexpr auto unicodeOfCode = std::to_array<char32_t>({
     // 0 to 31: the pictures of the control codes; 0 is blank.
     U'\u0020',
     U'\u263A',
@@ -271,49 +271,49 @@ constexpr auto kGlyphs = std::to_array<char32_t>({
     U'\u25A0',
     U'\u0020',
 });
-static_assert(kGlyphs.size() == 256);
+static_assert(unicodeOfCode.size() == 256);
 
 struct CodeOf {
     char32_t character;
     std::uint8_t code;
 };
 
-constexpr char32_t kNoBreakSpace = U'\u00A0';
-constexpr int kFirstUpperCode = 128;
-constexpr int kBlankCode = 255;
+constexpr char32_t noBreakSpace = U'\u00A0';
+constexpr int firstUpperCode = 128;
+constexpr int blankCode = 255;
 
 // The characters of codes 128 to 254, and the no-break space that code 255 stands for, sorted by
 // character for the typed-character lookup.
-constexpr auto kCodesByCharacter = [] {
-    std::array<CodeOf, 256 - kFirstUpperCode> codes{};
-    for (int code = kFirstUpperCode; code < kBlankCode; ++code) {
-        codes[code - kFirstUpperCode] = {kGlyphs[code], static_cast<std::uint8_t>(code)};
+constexpr auto codesByCharacter = [] {
+    std::array<CodeOf, 256 - firstUpperCode> codes{};
+    for (int code = firstUpperCode; code < blankCode; ++code) {
+        codes[code - firstUpperCode] = {unicodeOfCode[code], static_cast<std::uint8_t>(code)};
     }
-    codes.back() = {kNoBreakSpace, static_cast<std::uint8_t>(kBlankCode)};
+    codes.back() = {noBreakSpace, static_cast<std::uint8_t>(blankCode)};
     std::sort(codes.begin(), codes.end(),
               [](const CodeOf& a, const CodeOf& b) { return a.character < b.character; });
     return codes;
 }();
-static_assert(std::adjacent_find(kCodesByCharacter.begin(), kCodesByCharacter.end(),
+static_assert(std::adjacent_find(codesByCharacter.begin(), codesByCharacter.end(),
                                  [](const CodeOf& a, const CodeOf& b) {
                                      return a.character == b.character;
-                                 }) == kCodesByCharacter.end(),
+                                 }) == codesByCharacter.end(),
               "every character stands for one code");
 
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t code) {
-    return kGlyphs[code];
+    return unicodeOfCode[code];
 }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
-    if (character < kFirstUpperCode) {
+    if (character < firstUpperCode) {
         return static_cast<std::uint8_t>(character);
     }
     const auto* found = std::lower_bound(
-        kCodesByCharacter.begin(), kCodesByCharacter.end(), character,
+        codesByCharacter.begin(), codesByCharacter.end(), character,
         [](const CodeOf& entry, char32_t wanted) { return entry.character < wanted; });
-    if (found == kCodesByCharacter.end() || found->character != character) {
+    if (found == codesByCharacter.end() || found->character != character) {
         return std::nullopt;
     }
     return found->code;

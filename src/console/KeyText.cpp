@@ -17,7 +17,7 @@ struct Gives {
     std::uint8_t code = 0;
 };
 
-constexpr Gives kNothing{};
+constexpr Gives givesNothing{};
 constexpr Gives typed(std::uint8_t code) {
     return {Gives::character, code};
 }
@@ -33,12 +33,12 @@ struct ByModifier {
     Gives alt;
 };
 
-constexpr unsigned kShift = KeyPress::shift;
-constexpr unsigned kCtrl = KeyPress::ctrl;
-constexpr unsigned kAlt = KeyPress::alt;
+constexpr unsigned shiftHeld = KeyPress::shift;
+constexpr unsigned ctrlHeld = KeyPress::ctrl;
+constexpr unsigned altHeld = KeyPress::alt;
 
 // F1 to F12.
-constexpr std::array<ByModifier, 12> kFunctionKeys = {{
+constexpr std::array<ByModifier, 12> functionKeys = {{
     {scan(59), scan(84), scan(94), scan(104)},
     {scan(60), scan(85), scan(95), scan(105)},
     {scan(61), scan(86), scan(96), scan(106)},
@@ -53,14 +53,14 @@ constexpr std::array<ByModifier, 12> kFunctionKeys = {{
     {scan(134), scan(136), scan(138), scan(140)},
 }};
 
-constexpr ByModifier navigation(std::uint8_t plain, Gives ctrl = kNothing) {
-    return {scan(plain), scan(plain), ctrl, kNothing};
+constexpr ByModifier navigation(std::uint8_t plain, Gives ctrl = givesNothing) {
+    return {scan(plain), scan(plain), ctrl, givesNothing};
 }
 constexpr ByModifier keypad(char character) {
     const Gives gives = typed(static_cast<std::uint8_t>(character));
-    return {gives, gives, kNothing, kNothing};
+    return {gives, gives, givesNothing, givesNothing};
 }
-constexpr ByModifier kEnter = {typed(13), typed(13), typed(10), kNothing};
+constexpr ByModifier enterKey = {typed(13), typed(13), typed(10), givesNothing};
 
 struct NamedKeyGives {
     NamedKey key;
@@ -68,12 +68,12 @@ struct NamedKeyGives {
 };
 
 // The named keys.
-constexpr NamedKeyGives kNamedKeys[] = {
-    {NamedKey::backspace, {typed(8), typed(8), typed(127), kNothing}},
-    {NamedKey::tab, {typed(9), scan(15), kNothing, kNothing}},
-    {NamedKey::enter, kEnter},
-    {NamedKey::escape, {typed(27), typed(27), kNothing, kNothing}},
-    {NamedKey::space, {typed(32), typed(32), scan(3), kNothing}},
+constexpr NamedKeyGives namedKeys[] = {
+    {NamedKey::backspace, {typed(8), typed(8), typed(127), givesNothing}},
+    {NamedKey::tab, {typed(9), scan(15), givesNothing, givesNothing}},
+    {NamedKey::enter, enterKey},
+    {NamedKey::escape, {typed(27), typed(27), givesNothing, givesNothing}},
+    {NamedKey::space, {typed(32), typed(32), scan(3), givesNothing}},
     {NamedKey::up, navigation(72)},
     {NamedKey::down, navigation(80)},
     {NamedKey::left, navigation(75, scan(115))},
@@ -84,7 +84,7 @@ constexpr NamedKeyGives kNamedKeys[] = {
     {NamedKey::pageDown, navigation(81, scan(118))},
     {NamedKey::insert, navigation(82)},
     {NamedKey::del, navigation(83)},
-    {NamedKey::printScreen, {kNothing, kNothing, scan(114), kNothing}},
+    {NamedKey::printScreen, {givesNothing, givesNothing, scan(114), givesNothing}},
     {NamedKey::keypad0, keypad('0')},
     {NamedKey::keypad1, keypad('1')},
     {NamedKey::keypad2, keypad('2')},
@@ -95,7 +95,7 @@ constexpr NamedKeyGives kNamedKeys[] = {
     {NamedKey::keypad7, keypad('7')},
     {NamedKey::keypad8, keypad('8')},
     {NamedKey::keypad9, keypad('9')},
-    {NamedKey::keypadEnter, kEnter},
+    {NamedKey::keypadEnter, enterKey},
     {NamedKey::keypadPlus, keypad('+')},
     {NamedKey::keypadMinus, keypad('-')},
     {NamedKey::keypadMultiply, keypad('*')},
@@ -113,7 +113,7 @@ struct ControlKey {
 // The characters besides the letters that Ctrl turns into control codes, as terminals send them
 // (byte 0 arrives as Ctrl-space, bytes 28 to 31 as Ctrl with \ ] ^ _) and as the PC types them
 // (Ctrl-2 gives the NUL key, Ctrl-6 and Ctrl-minus codes 30 and 31).
-constexpr ControlKey kControlKeys[] = {
+constexpr ControlKey controlKeys[] = {
     {U' ', scan(3)},   {U'@', scan(3)},   {U'2', scan(3)},   {U'[', typed(27)}, {U'\\', typed(28)},
     {U']', typed(29)}, {U'^', typed(30)}, {U'6', typed(30)}, {U'_', typed(31)}, {U'-', typed(31)},
 };
@@ -124,14 +124,14 @@ struct AltRow {
 };
 
 // The keyboard rows whose keys Alt turns into extended keys, with the scan code of each first key.
-constexpr AltRow kAltRows[] = {
+constexpr AltRow altRows[] = {
     {U"qwertyuiop", 16},
     {U"asdfghjkl", 30},
     {U"zxcvbnm", 44},
     {U"1234567890-=", 120},
 };
 
-constexpr char32_t kLastCodePoint = 0x10FFFF;
+constexpr char32_t lastCodePoint = 0x10FFFF;
 
 std::string textOf(Gives gives) {
     switch (gives.kind) {
@@ -149,14 +149,14 @@ Gives forModifiers(const ByModifier& key, unsigned modifiers) {
     switch (modifiers) {
         case 0:
             return key.plain;
-        case kShift:
+        case shiftHeld:
             return key.shift;
-        case kCtrl:
+        case ctrlHeld:
             return key.ctrl;
-        case kAlt:
+        case altHeld:
             return key.alt;
         default:
-            return kNothing;
+            return givesNothing;
     }
 }
 
@@ -169,63 +169,63 @@ char32_t lowerAscii(char32_t character) {
 }
 
 Gives typedCharacter(char32_t character) {
-    if (character > kLastCodePoint) {
-        return kNothing;
+    if (character > lastCodePoint) {
+        return givesNothing;
     }
     const auto code = unicodeToCp437(character);
-    return code ? typed(*code) : kNothing;
+    return code ? typed(*code) : givesNothing;
 }
 
 Gives controlCharacter(char32_t character) {
     if (isAsciiLetter(character)) {
         return typed(static_cast<std::uint8_t>(lowerAscii(character) - U'a' + 1));
     }
-    for (const ControlKey& key : kControlKeys) {
+    for (const ControlKey& key : controlKeys) {
         if (key.character == character) {
             return key.gives;
         }
     }
-    return kNothing;
+    return givesNothing;
 }
 
 Gives altCharacter(char32_t character) {
     const char32_t key = lowerAscii(character);
-    for (const AltRow& row : kAltRows) {
+    for (const AltRow& row : altRows) {
         const std::size_t column = row.keys.find(key);
         if (column != std::u32string_view::npos) {
             return scan(static_cast<std::uint8_t>(row.firstScanCode + column));
         }
     }
-    return kNothing;
+    return givesNothing;
 }
 
 Gives forCharacter(char32_t character, unsigned modifiers) {
-    switch (modifiers & ~kShift) {
+    switch (modifiers & ~shiftHeld) {
         case 0:
             return typedCharacter(character);
-        case kCtrl:
+        case ctrlHeld:
             return controlCharacter(character);
-        case kAlt:
+        case altHeld:
             return altCharacter(character);
         default:
-            return kNothing;
+            return givesNothing;
     }
 }
 
 Gives forNamedKey(NamedKey named, unsigned modifiers) {
-    for (const NamedKeyGives& key : kNamedKeys) {
+    for (const NamedKeyGives& key : namedKeys) {
         if (key.key == named) {
             return forModifiers(key.gives, modifiers);
         }
     }
-    return kNothing;
+    return givesNothing;
 }
 
 Gives forFunctionKey(FunctionKey key, unsigned modifiers) {
-    if (key.number < 1 || key.number > static_cast<int>(kFunctionKeys.size())) {
-        return kNothing;
+    if (key.number < 1 || key.number > static_cast<int>(functionKeys.size())) {
+        return givesNothing;
     }
-    return forModifiers(kFunctionKeys[static_cast<std::size_t>(key.number - 1)], modifiers);
+    return forModifiers(functionKeys[static_cast<std::size_t>(key.number - 1)], modifiers);
 }
 
 Gives givesFor(const KeyPress& press) {

@@ -19,8 +19,8 @@ namespace {
 // ordinary key. libtermkey only parses here: the decoder reads the descriptor itself, and the
 // terminal display sets the terminal's modes (raw, no signals), so libtermkey touches no termios
 // and writes nothing to the terminal.
-constexpr int kFlags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_CTRLC |
-                       TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART;
+constexpr int flags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_CTRLC |
+                      TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART;
 
 // Two kinds of terminfo key are left out. A key sent as a single byte is that byte's control
 // code, as libtermkey reads it by itself (the Linux console's entry names Ctrl-Z the suspend key,
@@ -33,7 +33,7 @@ const char* withoutSingleBytesAndMouse(const char* name, const char* value, void
 }
 
 TermKey* newTermKey(const char* terminalType) {
-    TermKey* termKey = termkey_new_abstract(terminalType, kFlags);
+    TermKey* termKey = termkey_new_abstract(terminalType, flags);
     if (termKey == nullptr) {
         throw std::bad_alloc();
     }

@@ -7,21 +7,21 @@ namespace zarnobel {
 
 namespace {
 
-constexpr int kTermKeyModifiers = TERMKEY_KEYMOD_SHIFT | TERMKEY_KEYMOD_CTRL | TERMKEY_KEYMOD_ALT;
+constexpr int knownModifiers = TERMKEY_KEYMOD_SHIFT | TERMKEY_KEYMOD_CTRL | TERMKEY_KEYMOD_ALT;
 
-constexpr unsigned kShift = KeyPress::shift;
-constexpr unsigned kCtrl = KeyPress::ctrl;
-constexpr unsigned kAlt = KeyPress::alt;
+constexpr unsigned shiftHeld = KeyPress::shift;
+constexpr unsigned ctrlHeld = KeyPress::ctrl;
+constexpr unsigned altHeld = KeyPress::alt;
 
-constexpr int kFunctionKeysPerGroup = 12;
+constexpr int functionKeysPerGroup = 12;
 
 // The modifiers that terminfo's numbering adds for each group of twelve numbers from F1 on.
-constexpr std::array<unsigned, 6> kFunctionKeyGroups = {0,    kShift,       kCtrl, kCtrl | kShift,
-                                                        kAlt, kAlt | kShift};
+constexpr std::array<unsigned, 6> functionKeyGroups = {
+    0, shiftHeld, ctrlHeld, ctrlHeld | shiftHeld, altHeld, altHeld | shiftHeld};
 
-constexpr int kLinuxShiftedFirst = 13;  // Shift-F3
-constexpr int kLinuxShiftedLast = 20;   // Shift-F10
-constexpr int kLinuxShiftOffset = 10;
+constexpr int linuxShiftedFirst = 13;  // Shift-F3
+constexpr int linuxShiftedLast = 20;   // Shift-F10
+constexpr int linuxShiftOffset = 10;
 
 struct SymbolKey {
     TermKeySym sym;
@@ -31,7 +31,7 @@ struct SymbolKey {
 // libtermkey's symbols for the named keys. DEL is the byte most terminals send for Backspace.
 // Find and Select stand where Home and End are on a VT220's keypad, and terminals in that
 // tradition send their codes for Home and End.
-constexpr SymbolKey kSymbolKeys[] = {
+constexpr SymbolKey symbolKeys[] = {
     {TERMKEY_SYM_BACKSPACE, NamedKey::backspace},
     {TERMKEY_SYM_DEL, NamedKey::backspace},
     {TERMKEY_SYM_TAB, NamedKey::tab},
@@ -82,9 +82,9 @@ int numberIn(const Enumeration& value) {
 }
 
 unsigned modifiersOf(int termKeyModifiers) {
-    return ((termKeyModifiers & TERMKEY_KEYMOD_SHIFT) != 0 ? kShift : 0) |
-           ((termKeyModifiers & TERMKEY_KEYMOD_CTRL) != 0 ? kCtrl : 0) |
-           ((termKeyModifiers & TERMKEY_KEYMOD_ALT) != 0 ? kAlt : 0);
+    return ((termKeyModifiers & TERMKEY_KEYMOD_SHIFT) != 0 ? shiftHeld : 0) |
+           ((termKeyModifiers & TERMKEY_KEYMOD_CTRL) != 0 ? ctrlHeld : 0) |
+           ((termKeyModifiers & TERMKEY_KEYMOD_ALT) != 0 ? altHeld : 0);
 }
 
 std::optional<KeyPress> forCharacter(long codepoint, unsigned modifiers) {
@@ -95,7 +95,7 @@ std::optional<KeyPress> forCharacter(long codepoint, unsigned modifiers) {
 }
 
 std::optional<KeyPress> forSymbol(int sym, unsigned modifiers) {
-    for (const SymbolKey& key : kSymbolKeys) {
+    for (const SymbolKey& key : symbolKeys) {
         if (static_cast<int>(key.sym) == sym) {
             return KeyPress{key.key, modifiers};
         }
@@ -104,19 +104,19 @@ std::optional<KeyPress> forSymbol(int sym, unsigned modifiers) {
 }
 
 std::optional<KeyPress> numberedByModifier(int number, unsigned modifiers) {
-    const int group = (number - 1) / kFunctionKeysPerGroup;
-    if (number < 1 || group >= static_cast<int>(kFunctionKeyGroups.size())) {
+    const int group = (number - 1) / functionKeysPerGroup;
+    if (number < 1 || group >= static_cast<int>(functionKeyGroups.size())) {
         return std::nullopt;
     }
-    return KeyPress{FunctionKey{(number - 1) % kFunctionKeysPerGroup + 1},
-                    kFunctionKeyGroups[static_cast<std::size_t>(group)] | modifiers};
+    return KeyPress{FunctionKey{(number - 1) % functionKeysPerGroup + 1},
+                    functionKeyGroups[static_cast<std::size_t>(group)] | modifiers};
 }
 
 std::optional<KeyPress> numberedByLinuxConsole(int number, unsigned modifiers) {
-    if (number >= kLinuxShiftedFirst && number <= kLinuxShiftedLast) {
-        return KeyPress{FunctionKey{number - kLinuxShiftOffset}, kShift | modifiers};
+    if (number >= linuxShiftedFirst && number <= linuxShiftedLast) {
+        return KeyPress{FunctionKey{number - linuxShiftOffset}, shiftHeld | modifiers};
     }
-    if (number >= 1 && number <= kFunctionKeysPerGroup) {
+    if (number >= 1 && number <= functionKeysPerGroup) {
         return KeyPress{FunctionKey{number}, modifiers};
     }
     return std::nullopt;
@@ -137,7 +137,7 @@ FunctionKeyNumbering functionKeyNumberingFor(std::string_view terminalType) {
 }
 
 std::optional<KeyPress> keyPressFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
-    if ((key.modifiers & ~kTermKeyModifiers) != 0) {
+    if ((key.modifiers & ~knownModifiers) != 0) {
         return std::nullopt;
     }
     const unsigned modifiers = modifiersOf(key.modifiers);

@@ -49,7 +49,7 @@ TEST(TerminalHarness, ReadsTruecolourCellsAsCgaColours) {
         EXPECT_EQ(color.rgb, palette[cga]) << "column " << cga + 1;
         EXPECT_EQ(color.cga, cga) << "column " << cga + 1;
     }
-    EXPECT_EQ(harness.cell(1, 17).foreground.cga, kNotCga);
+    EXPECT_EQ(harness.cell(1, 17).foreground.cga, notCga);
 }
 
 TEST(TerminalHarness, ReadsAnsiCellsAsCgaColours) {
@@ -89,10 +89,10 @@ TEST(TerminalHarness, ReadsGlyphsBlinkDefaultsCursorBellAndExitStatus) {
     EXPECT_EQ(frame.background.kind, CellColor::Kind::Indexed);
     EXPECT_EQ(frame.background.cga, 1);
     EXPECT_EQ(frame.foreground.kind, CellColor::Kind::Default);
-    EXPECT_EQ(frame.foreground.cga, kDefaultColor);
+    EXPECT_EQ(frame.foreground.cga, defaultColor);
     EXPECT_TRUE(frame.blink);
     const ScreenCell plain = harness.cell(1, 2);
-    EXPECT_EQ(plain.background.cga, kDefaultColor);
+    EXPECT_EQ(plain.background.cga, defaultColor);
     EXPECT_FALSE(plain.blink);
     EXPECT_EQ(harness.cell(1, 3).character, U' ');
     EXPECT_EQ(harness.cell(5, 10).character, U'F');

@@ -55,7 +55,7 @@ bool showsAll(const TerminalHarness& harness, const Screen& screen) {
 }
 
 bool waitForScreen(TerminalHarness& harness, const Screen& screen, std::string_view name) {
-    return harness.waitFor([&] { return showsAll(harness, screen); }, kDefaultTimeout, name);
+    return harness.waitFor([&] { return showsAll(harness, screen); }, defaultTimeout, name);
 }
 
 const Screen titleScreen = {{2, 19, "Zarnobel By: ", 9}, {2, 32, "Tobiwick", 7}};
@@ -228,18 +228,18 @@ bool borderIs(const TerminalHarness& harness, int color) {
 TEST(Library, BeerStylesPagesPutTheBorderBack) {
     TerminalHarness harness;
     ASSERT_NO_FATAL_FAILURE(openMainMenu(harness, framedTerminal()));
-    ASSERT_TRUE(harness.waitFor([&] { return borderIs(harness, 9); }, kDefaultTimeout,
+    ASSERT_TRUE(harness.waitFor([&] { return borderIs(harness, 9); }, defaultTimeout,
                                 "the main menu's border 9"));
     harness.send("4");
     int number = 1;
     for (const Screen& page : beerStylesPages) {
         const std::string name = "beer styles page " + std::to_string(number++) + " with border 0";
         ASSERT_TRUE(harness.waitFor([&] { return showsAll(harness, page) && borderIs(harness, 0); },
-                                    kDefaultTimeout, name));
+                                    defaultTimeout, name));
         harness.send(" ");
     }
     ASSERT_TRUE(harness.waitFor([&] { return showsAll(harness, mainMenu) && borderIs(harness, 9); },
-                                kDefaultTimeout, "the main menu with border 9"));
+                                defaultTimeout, "the main menu with border 9"));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace zarnobel::e2e {
 namespace {
 
-constexpr char kHint[] = "Try 'zarnobel --help' for more information.\n";
+constexpr char hint[] = "Try 'zarnobel --help' for more information.\n";
 
 struct OptionCase {
     std::vector<std::string> arguments;
@@ -42,15 +42,15 @@ std::vector<OptionCase> optionCases() {
     return {
         {{"--version"}, "zarnobel " ZARNOBEL_EXPECTED_VERSION "\n", "", 0},
         {{"--help"}, "Usage: zarnobel [OPTION]\n", "", 0},
-        {{"--bogus"}, "", std::string("zarnobel: unrecognized option '--bogus'\n") + kHint, 2},
+        {{"--bogus"}, "", std::string("zarnobel: unrecognized option '--bogus'\n") + hint, 2},
         {{"--help=yes"},
          "",
-         std::string("zarnobel: option '--help' doesn't allow an argument\n") + kHint,
+         std::string("zarnobel: option '--help' doesn't allow an argument\n") + hint,
          2},
-        {{"recipe.lst"}, "", std::string("zarnobel: extra operand 'recipe.lst'\n") + kHint, 2},
+        {{"recipe.lst"}, "", std::string("zarnobel: extra operand 'recipe.lst'\n") + hint, 2},
         {{"\x1b[?1049h\x1b[2J"},
          "",
-         std::string("zarnobel: extra operand '\\x1b[?1049h\\x1b[2J'\n") + kHint,
+         std::string("zarnobel: extra operand '\\x1b[?1049h\\x1b[2J'\n") + hint,
          2},
     };
 }

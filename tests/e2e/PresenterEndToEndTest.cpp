@@ -88,7 +88,7 @@ TEST_P(SessionUnderTerminalType, EveryScreenCellForCell) {
     harness.start(options);
     for (std::size_t step = 0; step + 1 < screens.size(); ++step) {
         ASSERT_TRUE(harness.waitFor([&] { return mismatch(harness, screens[step]) == ""; },
-                                    kDefaultTimeout, "screen " + std::to_string(step)))
+                                    defaultTimeout, "screen " + std::to_string(step)))
             << mismatch(harness, screens[step]);
         harness.send(measuredSession[step]);
     }
@@ -129,7 +129,7 @@ TEST(PresenterEndToEnd, ResizeKeepsTheScreenCentred) {
     harness.resize({.columns = 120, .rows = 40});
     harness.setGridOrigin({8, 21});
     ASSERT_TRUE(harness.waitFor([&] { return harness.cell(0, 0).background.cga == 9; },
-                                kDefaultTimeout, "the frame at its new place"));
+                                defaultTimeout, "the frame at its new place"));
     EXPECT_TRUE(harness.waitForText(16, 35, "Choose One:"));
     EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu");
     EXPECT_EQ(harness.cell(26, 81).background.cga, 9);
@@ -168,7 +168,7 @@ TEST_P(SmallWindowNotice, WrappedAtWordsAndCentred) {
     for (const std::string& row : rows) {
         expected += row + '\n';
     }
-    EXPECT_TRUE(harness.waitFor([&] { return harness.screenText() == expected; }, kDefaultTimeout,
+    EXPECT_TRUE(harness.waitFor([&] { return harness.screenText() == expected; }, defaultTimeout,
                                 "the notice"))
         << expected;
     harness.resize({.columns = 80, .rows = 25});

@@ -96,7 +96,7 @@ class RecipesInTerminal : public testing::Test {
         return waitForScreen({{5, 36, "Main Menu", 13}, {16, 35, "Choose One:", 14}}, "main menu");
     }
     bool waitForScreen(const std::vector<Shows>& screen, std::string_view name) {
-        return harness_.waitFor([&] { return showsAll(harness_, screen); }, kDefaultTimeout, name);
+        return harness_.waitFor([&] { return showsAll(harness_, screen); }, defaultTimeout, name);
     }
     // A page: its first lines from row 1 and a prompt on row 23.
     bool waitForPage(const std::vector<std::string>& lines, bool last) {
@@ -327,7 +327,7 @@ TEST_F(RecipesInTerminal, StalledFifoShowsTheClearedScreenAndQLeaves) {
     const int stalled = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(stalled, 0);
     enterRecipes();
-    EXPECT_TRUE(harness_.waitFor([&] { return rowsBlank(harness_, 1, 25); }, kDefaultTimeout,
+    EXPECT_TRUE(harness_.waitFor([&] { return rowsBlank(harness_, 1, 25); }, defaultTimeout,
                                  "the cleared screen"));
     harness_.send("Q");
     EXPECT_TRUE(waitForMainMenu());

@@ -270,7 +270,7 @@ TEST_F(ShellEndToEnd, LargeTerminalCentresTheFramedGrid) {
     startAtMainMenu(options);
     // The prompt can arrive before the frame's last row when the output comes in pieces.
     ASSERT_TRUE(harness.waitFor([&] { return harness.cell(26, 81).background.cga == 9; },
-                                kDefaultTimeout, "the frame's bottom right corner"));
+                                defaultTimeout, "the frame's bottom right corner"));
     EXPECT_EQ(harness.cell(0, 0).background.cga, 9) << "the main menu's light blue border";
     EXPECT_EQ(harness.cell(26, 81).background.cga, 9);
     EXPECT_EQ(harness.cell(10, 0).background.cga, 9);
@@ -344,7 +344,7 @@ TEST_F(ShellEndToEnd, StopFromOutsideGivesTheTerminalBackAndRedrawsOnContinuing)
         return shown != std::string::npos && hidden != std::string::npos &&
                after.find("Main Menu", hidden) != std::string::npos;
     };
-    EXPECT_TRUE(harness.waitFor(givenBackAndTakenOver, kDefaultTimeout, "a stop and a redraw"));
+    EXPECT_TRUE(harness.waitFor(givenBackAndTakenOver, defaultTimeout, "a stop and a redraw"));
     EXPECT_NE(harness.terminalSettingsChanges(), "") << "taken over again";
     EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu");
     harness.send("6");
@@ -367,7 +367,7 @@ TEST_F(ShellEndToEnd, ContinueAfterAnyStopTakesTheTerminalOverAndRedraws) {
         return harness.output().find("Main Menu", before) != std::string::npos &&
                harness.textAt(25, 1, 11) == "           " && harness.textAt(2, 1, 4) != "$ fg";
     };
-    EXPECT_TRUE(harness.waitFor(redrawn, kDefaultTimeout, "the whole screen drawn again"));
+    EXPECT_TRUE(harness.waitFor(redrawn, defaultTimeout, "the whole screen drawn again"));
     EXPECT_NE(harness.terminalSettingsChanges(), "") << "taken over again";
     EXPECT_FALSE(harness.cursorVisible());
     harness.send("6");  // taken at once, without Enter
@@ -412,7 +412,7 @@ TEST_F(ShellEndToEnd, SignalKeysAtTheTerminalWorkWhileKeysComeFromAPipe) {
         const std::size_t shown = after.find("\x1b[?25h");
         return shown != std::string::npos && after.find("\x1b[?25l", shown) != std::string::npos;
     };
-    EXPECT_TRUE(harness.waitFor(givenBackAndTakenOver, kDefaultTimeout, "a stop"));
+    EXPECT_TRUE(harness.waitFor(givenBackAndTakenOver, defaultTimeout, "a stop"));
     harness.closeInput();
     expectGivenBack(0);
 }

@@ -292,7 +292,7 @@ TEST(StandardStreams, AWindowWithoutADisplaySaysSoAtOnce) {
 }
 
 bool windowShows(const std::string& display) {
-    const auto deadline = Clock::now() + kWindowTimeout;
+    const auto deadline = Clock::now() + windowTimeout;
     while (Clock::now() < deadline) {
         const auto found =
             runOnDisplay(display, {"xdotool", "search", "--onlyvisible", "--name", "^Zarnobel$"});

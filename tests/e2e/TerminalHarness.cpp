@@ -34,21 +34,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The CGA colour of each ANSI index: ANSI counts red, green, yellow, blue; CGA blue, green, red.
-constexpr std::array<int, 16> kAnsiToCga = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+constexpr std::array<int, 16> ansiToCga = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-constexpr std::array<std::uint32_t, 16> kCgaPalette = {
+constexpr std::array<std::uint32_t, 16> cgaPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-constexpr std::size_t kMaxChunksPerRead = 256;
+constexpr std::size_t maxChunksPerRead = 256;
 
 [[noreturn]] void throwErrno(const std::string& what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
 int cgaOfRgb(std::uint32_t rgb) {
-    const auto* found = std::find(kCgaPalette.begin(), kCgaPalette.end(), rgb);
-    return found == kCgaPalette.end() ? kNotCga : static_cast<int>(found - kCgaPalette.begin());
+    const auto* found = std::find(cgaPalette.begin(), cgaPalette.end(), rgb);
+    return found == cgaPalette.end() ? notCga : static_cast<int>(found - cgaPalette.begin());
 }
 
 // The CGA colour that an index of the fixed 256-colour palette (its cube from 16, its grey ramp
@@ -61,8 +61,8 @@ int cgaOfPaletteIndex(int index) {
         index >= 232
             ? std::array<int, 3>{grey, grey, grey}
             : std::array<int, 3>{level(offset / 36), level(offset / 6 % 6), level(offset % 6)};
-    for (std::size_t cga = 0; cga < kCgaPalette.size(); ++cga) {
-        const std::uint32_t wanted = kCgaPalette[cga];
+    for (std::size_t cga = 0; cga < cgaPalette.size(); ++cga) {
+        const std::uint32_t wanted = cgaPalette[cga];
         const std::array<int, 3> channels{static_cast<int>(wanted >> 16),
                                           static_cast<int>((wanted >> 8) & 0xFF),
                                           static_cast<int>(wanted & 0xFF)};
@@ -74,7 +74,7 @@ int cgaOfPaletteIndex(int index) {
             return static_cast<int>(cga);
         }
     }
-    return kNotCga;
+    return notCga;
 }
 
 CellColor colorOf(const VTermColor& color, bool isDefault) {
@@ -83,9 +83,8 @@ CellColor colorOf(const VTermColor& color, bool isDefault) {
     }
     if (VTERM_COLOR_IS_INDEXED(&color)) {
         const int index = color.indexed.idx;
-        return {
-            CellColor::Kind::Indexed, index, 0,
-            index < 16 ? kAnsiToCga[static_cast<std::size_t>(index)] : cgaOfPaletteIndex(index)};
+        return {CellColor::Kind::Indexed, index, 0,
+                index < 16 ? ansiToCga[static_cast<std::size_t>(index)] : cgaOfPaletteIndex(index)};
     }
     const std::uint32_t rgb = (std::uint32_t{color.rgb.red} << 16) |
                               (std::uint32_t{color.rgb.green} << 8) | color.rgb.blue;
@@ -339,8 +338,9 @@ void TerminalHarness::launch(const LaunchOptions& options) {
             closeStandardError()) {
             ::execve(argv[0], argv.data(), envp.data());
         }
-        static constexpr char kFailed[] = "terminal harness: cannot start the program\r\n";
-        [[maybe_unused]] auto written = ::write(STDERR_FILENO, kFailed, sizeof kFailed - 1);
+        static constexpr char failedStatus[] = "terminal harness: cannot start the program\r\n";
+        [[maybe_unused]] auto written =
+            ::write(STDERR_FILENO, failedStatus, sizeof failedStatus - 1);
         ::_exit(127);
     }
     if (input[0] >= 0) {
@@ -375,7 +375,7 @@ void TerminalHarness::closeInput() {
 }
 
 void TerminalHarness::writeToProgram(std::string_view bytes) {
-    const auto deadline = Clock::now() + kDefaultTimeout;
+    const auto deadline = Clock::now() + defaultTimeout;
     while (!bytes.empty()) {
         const ssize_t written = ::write(master_, bytes.data(), bytes.size());
         if (written > 0) {
@@ -442,7 +442,7 @@ void TerminalHarness::readAvailable() {
         return;
     }
     std::array<char, 4096> buffer;
-    for (std::size_t chunk = 0; chunk < kMaxChunksPerRead; ++chunk) {
+    for (std::size_t chunk = 0; chunk < maxChunksPerRead; ++chunk) {
         const ssize_t count = ::read(master_, buffer.data(), buffer.size());
         if (count > 0) {
             feed({buffer.data(), static_cast<std::size_t>(count)});
@@ -537,12 +537,12 @@ bool TerminalHarness::reapChild(int waitOptions) {
 // What the program wrote may still be on its way through the pty when it has ended. A marker
 // written behind it from this side comes out after the last of it.
 void TerminalHarness::readToTheEnd() {
-    static constexpr std::string_view kMarker = "\x1b_ZARNOBEL-E2E-END\x1b\\";
-    std::string_view unwritten = kMarker;
+    static constexpr std::string_view marker = "\x1b_ZARNOBEL-E2E-END\x1b\\";
+    std::string_view unwritten = marker;
     std::string rest;
     std::array<char, 4096> buffer;
-    const auto deadline = Clock::now() + kDefaultTimeout;
-    while (!rest.ends_with(kMarker)) {
+    const auto deadline = Clock::now() + defaultTimeout;
+    while (!rest.ends_with(marker)) {
         const ssize_t written = ::write(slave_, unwritten.data(), unwritten.size());
         if (written > 0) {
             unwritten.remove_prefix(static_cast<std::size_t>(written));
@@ -556,7 +556,7 @@ void TerminalHarness::readToTheEnd() {
             rest.append(buffer.data(), static_cast<std::size_t>(count));
         }
     }
-    rest.resize(rest.size() - kMarker.size());
+    rest.resize(rest.size() - marker.size());
     feed(rest);
     outputComplete_ = true;
 }

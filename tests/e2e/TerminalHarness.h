@@ -33,9 +33,9 @@ struct ScreenPosition {
 };
 
 // CellColor::cga when the cell has the terminal's default colour.
-inline constexpr int kDefaultColor = -1;
+inline constexpr int defaultColor = -1;
 // CellColor::cga when the colour is none of the sixteen CGA colours.
-inline constexpr int kNotCga = -2;
+inline constexpr int notCga = -2;
 
 // A cell colour as the terminal holds it, and the CGA colour number it stands for.
 struct CellColor {
@@ -44,7 +44,7 @@ struct CellColor {
     Kind kind = Kind::Default;
     int index = 0;          // palette index, when Indexed
     std::uint32_t rgb = 0;  // 0xRRGGBB, when Rgb
-    int cga = kDefaultColor;
+    int cga = defaultColor;
 };
 
 struct ScreenCell {
@@ -78,7 +78,7 @@ struct LaunchOptions {
     bool standardErrorClosed = false;
 };
 
-inline constexpr std::chrono::milliseconds kDefaultTimeout{10000};
+inline constexpr std::chrono::milliseconds defaultTimeout{10000};
 
 class TerminalHarness {
   public:
@@ -117,14 +117,14 @@ class TerminalHarness {
     // Reads the program's output until the predicate holds; false, with the screen printed to
     // stderr, when the timeout passes first or the program has ended without it.
     bool waitFor(const std::function<bool()>& predicate,
-                 std::chrono::milliseconds timeout = kDefaultTimeout,
+                 std::chrono::milliseconds timeout = defaultTimeout,
                  std::string_view description = "a condition");
     bool waitForText(int row, int column, std::string_view utf8,
-                     std::chrono::milliseconds timeout = kDefaultTimeout);
+                     std::chrono::milliseconds timeout = defaultTimeout);
     // Reads and interprets the program's output for a while, e.g. to see it stay quiet.
     void readFor(std::chrono::milliseconds duration);
     // The exit status (or 128 + the signal), after reading all output; nullopt on timeout.
-    std::optional<int> waitExit(std::chrono::milliseconds timeout = kDefaultTimeout);
+    std::optional<int> waitExit(std::chrono::milliseconds timeout = defaultTimeout);
     // The signal that ended the program, after waitExit; nothing when it exited by itself.
     std::optional<int> endSignal() const { return endSignal_; }
     bool isRunning();

@@ -44,7 +44,7 @@ struct Screenshot {
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
-inline constexpr std::chrono::milliseconds kWindowTimeout{15000};
+inline constexpr std::chrono::milliseconds windowTimeout{15000};
 
 class WindowRun {
   public:
@@ -58,17 +58,17 @@ class WindowRun {
     WindowRun& operator=(const WindowRun&) = delete;
 
     // Waits until the window titled "Zarnobel" is there; false when it does not come in time.
-    bool waitForWindow(std::chrono::milliseconds timeout = kWindowTimeout);
+    bool waitForWindow(std::chrono::milliseconds timeout = windowTimeout);
     // Types keys by their X key names ("x", "Return", "F1"), as a keyboard would.
     void key(std::string_view keyNames);
     std::optional<Screenshot> screenshot() const;
     // Takes screenshots until one satisfies the predicate; the last one taken is kept.
     bool waitForPicture(const std::function<bool(const Screenshot&)>& shows,
-                        std::chrono::milliseconds timeout = kWindowTimeout);
+                        std::chrono::milliseconds timeout = windowTimeout);
     const std::optional<Screenshot>& lastScreenshot() const { return last_; }
     // Asks the window to close, as a window manager's close button does.
     void close();
-    std::optional<int> waitExit(std::chrono::milliseconds timeout = kWindowTimeout);
+    std::optional<int> waitExit(std::chrono::milliseconds timeout = windowTimeout);
     // CPU time the program has used so far, all its threads.
     std::chrono::nanoseconds cpuTime() const;
     // CPU time of the program's main thread alone, which draws the window and waits for events.

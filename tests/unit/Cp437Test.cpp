@@ -14,7 +14,7 @@ struct Glyph {
 };
 
 // The glyphs the screens draw by number, the pictures of control codes, and the blanks.
-constexpr Glyph kGlyphs[] = {
+constexpr Glyph unicodeOfCode[] = {
     {176, U'\u2591'}, {177, U'\u2592'}, {178, U'\u2593'}, {179, U'\u2502'}, {181, U'\u2561'},
     {184, U'\u2555'}, {186, U'\u2551'}, {187, U'\u2557'}, {188, U'\u255D'}, {190, U'\u255B'},
     {196, U'\u2500'}, {198, U'\u255E'}, {200, U'\u255A'}, {201, U'\u2554'}, {205, U'\u2550'},
@@ -26,7 +26,7 @@ constexpr Glyph kGlyphs[] = {
 };
 
 TEST(Cp437, ShowsEachCodeAsItsGlyph) {
-    for (const Glyph& glyph : kGlyphs) {
+    for (const Glyph& glyph : unicodeOfCode) {
         SCOPED_TRACE(glyph.code);
         EXPECT_EQ(cp437ToUnicode(static_cast<std::uint8_t>(glyph.code)), glyph.shows);
     }
@@ -52,7 +52,7 @@ struct Typed {
     std::optional<std::uint8_t> code;
 };
 
-constexpr Typed kTyped[] = {
+constexpr Typed typedCodes[] = {
     {U'\0', 0},
     {U'A', 65},
     {U'\x7f', 127},
@@ -65,7 +65,7 @@ constexpr Typed kTyped[] = {
 };
 
 TEST(Cp437, TypedCharactersGiveTheirCodesOrNothing) {
-    for (const Typed& typed : kTyped) {
+    for (const Typed& typed : typedCodes) {
         SCOPED_TRACE(static_cast<std::uint32_t>(typed.character));
         EXPECT_EQ(unicodeToCp437(typed.character), typed.code);
     }

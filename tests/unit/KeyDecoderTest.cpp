@@ -22,7 +22,7 @@ std::string typed(int code) {
 std::string extended(int scanCode) {
     return std::string{'\0', static_cast<char>(scanCode)};
 }
-const std::string kNothing;
+const std::string givesNothing;
 
 std::string esc(std::string_view rest) {
     return "\x1b"s.append(rest);
@@ -48,7 +48,7 @@ struct TerminalType {
     const char* name;
 };
 
-constexpr TerminalType kTerminalTypes[] = {
+constexpr TerminalType terminalTypes[] = {
     {xterm, "xterm"},   {xterm256, "xterm-256color"}, {linuxConsole, "linux"},
     {screen, "screen"}, {tmux256, "tmux-256color"},
 };
@@ -96,7 +96,7 @@ std::vector<std::string> keysFrom(KeyDecoder& decoder, HandClock& clock) {
     return keys;
 }
 
-const KeyCase kKeyCases[] = {
+const KeyCase keyCases[] = {
     // Keys that type characters.
     {"LowerLetter", allTerminals, "q", {typed('q')}},
     {"UpperLetter", allTerminals, "Q", {typed('Q')}},
@@ -122,7 +122,7 @@ const KeyCase kKeyCases[] = {
     {"EAcute", allTerminals, "\u00e9", {typed(130)}},
     {"UUmlaut", allTerminals, "\u00fc", {typed(129)}},
     {"OneHalf", allTerminals, "\u00bd", {typed(171)}},
-    {"EuroHasNoCode", allTerminals, "\u20ac", {kNothing}},
+    {"EuroHasNoCode", allTerminals, "\u20ac", {givesNothing}},
 
     // The NUL key.
     {"CtrlSpaceNul", allTerminals, "\0"s, {extended(3)}},
@@ -210,30 +210,30 @@ const KeyCase kKeyCases[] = {
     {"AltEquals", allTerminals, esc("="), {extended(131)}},
 
     // Keys that give no key text.
-    {"CtrlUp", allTerminals, csi("1;5A"), {kNothing}},
-    {"CtrlDown", allTerminals, csi("1;5B"), {kNothing}},
-    {"AltUp", allTerminals, csi("1;3A"), {kNothing}},
-    {"CtrlInsert", allTerminals, csi("2;5~"), {kNothing}},
-    {"AltEnter", allTerminals, esc("\r"), {kNothing}},
-    {"AltBackspace", allTerminals, esc("\x7f"), {kNothing}},
-    {"AltComma", allTerminals, esc(","), {kNothing}},
-    {"CtrlShiftF1", allTerminals, csi("1;6P"), {kNothing}},
-    {"AltShiftF1", allTerminals, csi("1;4P"), {kNothing}},
-    {"CtrlAltF1", allTerminals, csi("1;7P"), {kNothing}},
-    {"KeypadBegin", allTerminals, ss3("E"), {kNothing}},
-    {"UnknownCsi", allTerminals, csi("99x"), {kNothing}},
-    {"SgrMouseReport", allTerminals, csi("<0;10;5M"), {kNothing}},
-    {"X10MouseReport", allTerminals, csi("M !!"), {kNothing}},
+    {"CtrlUp", allTerminals, csi("1;5A"), {givesNothing}},
+    {"CtrlDown", allTerminals, csi("1;5B"), {givesNothing}},
+    {"AltUp", allTerminals, csi("1;3A"), {givesNothing}},
+    {"CtrlInsert", allTerminals, csi("2;5~"), {givesNothing}},
+    {"AltEnter", allTerminals, esc("\r"), {givesNothing}},
+    {"AltBackspace", allTerminals, esc("\x7f"), {givesNothing}},
+    {"AltComma", allTerminals, esc(","), {givesNothing}},
+    {"CtrlShiftF1", allTerminals, csi("1;6P"), {givesNothing}},
+    {"AltShiftF1", allTerminals, csi("1;4P"), {givesNothing}},
+    {"CtrlAltF1", allTerminals, csi("1;7P"), {givesNothing}},
+    {"KeypadBegin", allTerminals, ss3("E"), {givesNothing}},
+    {"UnknownCsi", allTerminals, csi("99x"), {givesNothing}},
+    {"SgrMouseReport", allTerminals, csi("<0;10;5M"), {givesNothing}},
+    {"X10MouseReport", allTerminals, csi("M !!"), {givesNothing}},
 
     // Several keys in one read come out in the order typed.
     {"LetterThenUp", allTerminals, "q" + csi("A"), {typed('q'), extended(72)}},
     {"DownThenEnter", allTerminals, csi("B") + "\r", {extended(80), typed(13)}},
     {"AltQThenF1", allTerminals, esc("q") + ss3("P"), {extended(16), extended(59)}},
-    {"CtrlUpThenLetter", allTerminals, csi("1;5A") + "z", {kNothing, typed('z')}},
+    {"CtrlUpThenLetter", allTerminals, csi("1;5A") + "z", {givesNothing, typed('z')}},
     {"CharactersWithAndWithoutCode",
      allTerminals,
      "\u00e9\u20acx",
-     {typed(130), kNothing, typed('x')}},
+     {typed(130), givesNothing, typed('x')}},
     {"LetterThenEscape", allTerminals, "a" + esc(""), {typed('a'), typed(27)}},
 };
 
@@ -241,7 +241,7 @@ class KeyDecoderTable : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyDecoderTable, GivesTheKeyTexts) {
     const KeyCase& keyCase = GetParam();
-    for (const TerminalType& type : kTerminalTypes) {
+    for (const TerminalType& type : terminalTypes) {
         if ((keyCase.terminals & type.terminal) == 0) {
             continue;
         }
@@ -253,7 +253,7 @@ TEST_P(KeyDecoderTable, GivesTheKeyTexts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, testing::ValuesIn(kKeyCases),
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, testing::ValuesIn(keyCases),
                          [](const testing::TestParamInfo<KeyCase>& testCase) {
                              return std::string(testCase.param.name);
                          });
@@ -299,7 +299,7 @@ TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
         {"KeyInsideADroppedSequence", {"\x1b[?1", "\x1bOP"}, {"", extended(59)}},
     };
     for (const GuardCase& guardCase : cases) {
-        for (const TerminalType& type : kTerminalTypes) {
+        for (const TerminalType& type : terminalTypes) {
             SCOPED_TRACE(std::string(guardCase.name) + " on " + type.name);
             HandClock clock;
             KeyDecoder decoder = KeyDecoder::forTerminalType(type.name, clock.reader());
@@ -357,12 +357,12 @@ bool beginsSequence(std::string_view bytes) {
 // 150 ms at any one byte boundary, or at every one, each key of the table comes out as unsplit.
 // (A pause right after the ESC is the lone Escape's: that ESC is the Escape key.)
 TEST(KeyDecoder, SequencesSplitBySlowLinkGiveTheSameKeys) {
-    for (const KeyCase& keyCase : kKeyCases) {
+    for (const KeyCase& keyCase : keyCases) {
         const std::string& bytes = keyCase.bytes;
         if (!beginsSequence(bytes)) {
             continue;
         }
-        for (const TerminalType& type : kTerminalTypes) {
+        for (const TerminalType& type : terminalTypes) {
             if ((keyCase.terminals & type.terminal) == 0) {
                 continue;
             }
@@ -384,16 +384,16 @@ TEST(KeyDecoder, SequencesSplitBySlowLinkGiveTheSameKeys) {
 TEST(KeyDecoder, CharactersSplitBySlowLinkStayWhole) {
     for (const char* name : {"EAcute", "UUmlaut", "OneHalf"}) {
         const auto found = std::find_if(
-            std::begin(kKeyCases), std::end(kKeyCases),
+            std::begin(keyCases), std::end(keyCases),
             [&](const KeyCase& keyCase) { return std::string_view(keyCase.name) == name; });
-        ASSERT_NE(found, std::end(kKeyCases));
+        ASSERT_NE(found, std::end(keyCases));
         SCOPED_TRACE(name);
         EXPECT_EQ(
             keysForParts("xterm-256color", {found->bytes.substr(0, 1), found->bytes.substr(1)}),
             found->keys);
     }
     EXPECT_EQ(keysForParts("xterm-256color", {"\xe2", "\x82", "\xac"}),
-              std::vector<std::string>{kNothing})
+              std::vector<std::string>{givesNothing})
         << "the euro sign, which has no code, gives one key without a text";
 }
 

@@ -11,9 +11,9 @@
 namespace zarnobel {
 namespace {
 
-constexpr unsigned kShift = KeyPress::shift;
-constexpr unsigned kCtrl = KeyPress::ctrl;
-constexpr unsigned kAlt = KeyPress::alt;
+constexpr unsigned shiftHeld = KeyPress::shift;
+constexpr unsigned ctrlHeld = KeyPress::ctrl;
+constexpr unsigned altHeld = KeyPress::alt;
 
 KeyPress character(char32_t typed, unsigned modifiers = 0) {
     return {typed, modifiers};
@@ -54,11 +54,11 @@ struct ExtendedRow {
 
 const std::vector<ExtendedRow>& extendedTable() {
     static const std::vector<ExtendedRow> rows = {
-        {"Ctrl-2", {character(U'2', kCtrl)}, 3},
-        {"Shift-Tab", {named(NamedKey::tab, kShift)}, 15},
-        {"Alt-Q to Alt-P", characters(U"qwertyuiop", kAlt), 16},
-        {"Alt-A to Alt-L", characters(U"asdfghjkl", kAlt), 30},
-        {"Alt-Z to Alt-M", characters(U"zxcvbnm", kAlt), 44},
+        {"Ctrl-2", {character(U'2', ctrlHeld)}, 3},
+        {"Shift-Tab", {named(NamedKey::tab, shiftHeld)}, 15},
+        {"Alt-Q to Alt-P", characters(U"qwertyuiop", altHeld), 16},
+        {"Alt-A to Alt-L", characters(U"asdfghjkl", altHeld), 30},
+        {"Alt-Z to Alt-M", characters(U"zxcvbnm", altHeld), 44},
         {"F1 to F10", functions(1, 10, 0), 59},
         {"Home", {named(NamedKey::home)}, 71},
         {"Up", {named(NamedKey::up)}, 72},
@@ -70,21 +70,21 @@ const std::vector<ExtendedRow>& extendedTable() {
         {"PgDn", {named(NamedKey::pageDown)}, 81},
         {"Ins", {named(NamedKey::insert)}, 82},
         {"Del", {named(NamedKey::del)}, 83},
-        {"Shift-F1 to Shift-F10", functions(1, 10, kShift), 84},
-        {"Ctrl-F1 to Ctrl-F10", functions(1, 10, kCtrl), 94},
-        {"Alt-F1 to Alt-F10", functions(1, 10, kAlt), 104},
-        {"Ctrl-PrtSc", {named(NamedKey::printScreen, kCtrl)}, 114},
-        {"Ctrl-Left", {named(NamedKey::left, kCtrl)}, 115},
-        {"Ctrl-Right", {named(NamedKey::right, kCtrl)}, 116},
-        {"Ctrl-End", {named(NamedKey::end, kCtrl)}, 117},
-        {"Ctrl-PgDn", {named(NamedKey::pageDown, kCtrl)}, 118},
-        {"Ctrl-Home", {named(NamedKey::home, kCtrl)}, 119},
-        {"Alt-1 to Alt-0, Alt-minus, Alt-equals", characters(U"1234567890-=", kAlt), 120},
-        {"Ctrl-PgUp", {named(NamedKey::pageUp, kCtrl)}, 132},
+        {"Shift-F1 to Shift-F10", functions(1, 10, shiftHeld), 84},
+        {"Ctrl-F1 to Ctrl-F10", functions(1, 10, ctrlHeld), 94},
+        {"Alt-F1 to Alt-F10", functions(1, 10, altHeld), 104},
+        {"Ctrl-PrtSc", {named(NamedKey::printScreen, ctrlHeld)}, 114},
+        {"Ctrl-Left", {named(NamedKey::left, ctrlHeld)}, 115},
+        {"Ctrl-Right", {named(NamedKey::right, ctrlHeld)}, 116},
+        {"Ctrl-End", {named(NamedKey::end, ctrlHeld)}, 117},
+        {"Ctrl-PgDn", {named(NamedKey::pageDown, ctrlHeld)}, 118},
+        {"Ctrl-Home", {named(NamedKey::home, ctrlHeld)}, 119},
+        {"Alt-1 to Alt-0, Alt-minus, Alt-equals", characters(U"1234567890-=", altHeld), 120},
+        {"Ctrl-PgUp", {named(NamedKey::pageUp, ctrlHeld)}, 132},
         {"F11, F12", functions(11, 12, 0), 133},
-        {"Shift-F11, Shift-F12", functions(11, 12, kShift), 135},
-        {"Ctrl-F11, Ctrl-F12", functions(11, 12, kCtrl), 137},
-        {"Alt-F11, Alt-F12", functions(11, 12, kAlt), 139},
+        {"Shift-F11, Shift-F12", functions(11, 12, shiftHeld), 135},
+        {"Ctrl-F11, Ctrl-F12", functions(11, 12, ctrlHeld), 137},
+        {"Alt-F11, Alt-F12", functions(11, 12, altHeld), 139},
     };
     return rows;
 }
@@ -109,56 +109,56 @@ struct KeyTextCase {
     std::string text;
 };
 
-const KeyTextCase kKeyTextCases[] = {
+const KeyTextCase keyTextCases[] = {
     // Keys that type a character, Shift part of it.
     {"Letter", character(U'q'), "q"},
-    {"ShiftedLetter", character(U'Q', kShift), "Q"},
+    {"ShiftedLetter", character(U'Q', shiftHeld), "Q"},
     {"Digit", character(U'7'), "7"},
     {"EAcute", character(U'\u00e9'), "\x82"},
     {"OneHalf", character(U'\u00bd'), "\xab"},
-    {"CtrlA", character(U'a', kCtrl), "\x01"},
-    {"CtrlShiftA", character(U'A', kCtrl | kShift), "\x01"},
-    {"CtrlZ", character(U'z', kCtrl), "\x1a"},
-    {"CtrlOpenBracket", character(U'[', kCtrl), "\x1b"},
-    {"CtrlBackslash", character(U'\\', kCtrl), "\x1c"},
-    {"CtrlCloseBracket", character(U']', kCtrl), "\x1d"},
-    {"CtrlCaret", character(U'^', kCtrl), "\x1e"},
-    {"Ctrl6", character(U'6', kCtrl), "\x1e"},
-    {"CtrlUnderscore", character(U'_', kCtrl), "\x1f"},
-    {"CtrlMinus", character(U'-', kCtrl), "\x1f"},
-    {"AltShiftQ", character(U'Q', kAlt | kShift), extended(16)},
-    {"CtrlSpaceCharacter", character(U' ', kCtrl), extended(3)},
-    {"CtrlAt", character(U'@', kCtrl), extended(3)},
+    {"CtrlA", character(U'a', ctrlHeld), "\x01"},
+    {"CtrlShiftA", character(U'A', ctrlHeld | shiftHeld), "\x01"},
+    {"CtrlZ", character(U'z', ctrlHeld), "\x1a"},
+    {"CtrlOpenBracket", character(U'[', ctrlHeld), "\x1b"},
+    {"CtrlBackslash", character(U'\\', ctrlHeld), "\x1c"},
+    {"CtrlCloseBracket", character(U']', ctrlHeld), "\x1d"},
+    {"CtrlCaret", character(U'^', ctrlHeld), "\x1e"},
+    {"Ctrl6", character(U'6', ctrlHeld), "\x1e"},
+    {"CtrlUnderscore", character(U'_', ctrlHeld), "\x1f"},
+    {"CtrlMinus", character(U'-', ctrlHeld), "\x1f"},
+    {"AltShiftQ", character(U'Q', altHeld | shiftHeld), extended(16)},
+    {"CtrlSpaceCharacter", character(U' ', ctrlHeld), extended(3)},
+    {"CtrlAt", character(U'@', ctrlHeld), extended(3)},
     {"Backspace", named(NamedKey::backspace), "\x08"},
-    {"CtrlBackspace", named(NamedKey::backspace, kCtrl), "\x7f"},
+    {"CtrlBackspace", named(NamedKey::backspace, ctrlHeld), "\x7f"},
     {"Tab", named(NamedKey::tab), "\t"},
     {"Enter", named(NamedKey::enter), "\r"},
-    {"CtrlEnter", named(NamedKey::enter, kCtrl), "\n"},
+    {"CtrlEnter", named(NamedKey::enter, ctrlHeld), "\n"},
     {"Escape", named(NamedKey::escape), "\x1b"},
     {"Space", named(NamedKey::space), " "},
-    {"CtrlSpace", named(NamedKey::space, kCtrl), extended(3)},
+    {"CtrlSpace", named(NamedKey::space, ctrlHeld), extended(3)},
     {"KeypadSeven", named(NamedKey::keypad7), "7"},
-    {"ShiftKeypadPlus", named(NamedKey::keypadPlus, kShift), "+"},
+    {"ShiftKeypadPlus", named(NamedKey::keypadPlus, shiftHeld), "+"},
     {"KeypadEnter", named(NamedKey::keypadEnter), "\r"},
     {"KeypadEquals", named(NamedKey::keypadEquals), "="},
-    {"ShiftUpIsUp", named(NamedKey::up, kShift), extended(72)},
-    {"ShiftDeleteIsDelete", named(NamedKey::del, kShift), extended(83)},
+    {"ShiftUpIsUp", named(NamedKey::up, shiftHeld), extended(72)},
+    {"ShiftDeleteIsDelete", named(NamedKey::del, shiftHeld), extended(83)},
 
     // Keys the extended key table does not list give nothing.
     {"EuroHasNoCode", character(U'\u20ac'), ""},
     {"BeyondUnicode", character(char32_t{0x110000}), ""},
-    {"CtrlComma", character(U',', kCtrl), ""},
-    {"AltComma", character(U',', kAlt), ""},
-    {"CtrlAltA", character(U'a', kCtrl | kAlt), ""},
-    {"CtrlUp", named(NamedKey::up, kCtrl), ""},
-    {"AltUp", named(NamedKey::up, kAlt), ""},
-    {"CtrlInsert", named(NamedKey::insert, kCtrl), ""},
-    {"AltEnter", named(NamedKey::enter, kAlt), ""},
-    {"AltBackspace", named(NamedKey::backspace, kAlt), ""},
-    {"CtrlTab", named(NamedKey::tab, kCtrl), ""},
+    {"CtrlComma", character(U',', ctrlHeld), ""},
+    {"AltComma", character(U',', altHeld), ""},
+    {"CtrlAltA", character(U'a', ctrlHeld | altHeld), ""},
+    {"CtrlUp", named(NamedKey::up, ctrlHeld), ""},
+    {"AltUp", named(NamedKey::up, altHeld), ""},
+    {"CtrlInsert", named(NamedKey::insert, ctrlHeld), ""},
+    {"AltEnter", named(NamedKey::enter, altHeld), ""},
+    {"AltBackspace", named(NamedKey::backspace, altHeld), ""},
+    {"CtrlTab", named(NamedKey::tab, ctrlHeld), ""},
     {"PrintScreenAlone", named(NamedKey::printScreen), ""},
-    {"CtrlShiftF1", function(1, kCtrl | kShift), ""},
-    {"AltShiftF1", function(1, kAlt | kShift), ""},
+    {"CtrlShiftF1", function(1, ctrlHeld | shiftHeld), ""},
+    {"AltShiftF1", function(1, altHeld | shiftHeld), ""},
     {"F0", function(0), ""},
     {"F13", function(13), ""},
 };
@@ -169,7 +169,7 @@ TEST_P(KeyTextTable, GivesTheKeyText) {
     EXPECT_EQ(keyTextFor(GetParam().press), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, KeyTextTable, testing::ValuesIn(kKeyTextCases),
+INSTANTIATE_TEST_SUITE_P(Presses, KeyTextTable, testing::ValuesIn(keyTextCases),
                          [](const testing::TestParamInfo<KeyTextCase>& testCase) {
                              return std::string(testCase.param.name);
                          });

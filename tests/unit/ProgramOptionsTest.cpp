@@ -16,8 +16,8 @@ namespace {
 
 using Kind = ProgramRequest::Kind;
 
-constexpr ProgramFacts kFacts{.version = "4.5.6", .recipesFolder = "/opt/brew/share/zarnobel"};
-constexpr std::string_view kHint = "Try 'zarnobel --help' for more information.\n";
+constexpr ProgramFacts facts{.version = "4.5.6", .recipesFolder = "/opt/brew/share/zarnobel"};
+constexpr std::string_view hint = "Try 'zarnobel --help' for more information.\n";
 
 struct ArgumentCase {
     std::vector<std::string_view> arguments;
@@ -103,7 +103,7 @@ TEST(ProgramOptions, EachArgumentListAsksForOneThing) {
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         const ArgumentCase& argumentCase = cases[index];
         SCOPED_TRACE("case " + std::to_string(index));
-        const ProgramRequest request = parseProgramOptions(argumentCase.arguments, kFacts);
+        const ProgramRequest request = parseProgramOptions(argumentCase.arguments, facts);
         EXPECT_EQ(request.kind, argumentCase.kind);
         EXPECT_EQ(request.exitStatus, argumentCase.exitStatus);
         if (argumentCase.kind == Kind::runSession) {
@@ -111,7 +111,7 @@ TEST(ProgramOptions, EachArgumentListAsksForOneThing) {
             EXPECT_EQ(request.recipesFile, argumentCase.recipesFile);
         }
         if (argumentCase.kind == Kind::refuseArguments) {
-            EXPECT_EQ(request.text, argumentCase.text + std::string(kHint));
+            EXPECT_EQ(request.text, argumentCase.text + std::string(hint));
         } else {
             EXPECT_EQ(request.text.substr(0, argumentCase.text.size()), argumentCase.text);
         }
@@ -119,7 +119,7 @@ TEST(ProgramOptions, EachArgumentListAsksForOneThing) {
 }
 
 TEST(ProgramOptions, HelpListsEveryOptionAndWhereTheShippedRecipesAre) {
-    const std::string help = programHelp(kFacts);
+    const std::string help = programHelp(facts);
     ASSERT_FALSE(programOptions().empty());
     for (const ProgramOption& option : programOptions()) {
         const std::string row = "  " + std::string(option.name);
