@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "WindowHarness.h"
-#include "window/PictureGeometry.h"
+#include "picture/PictureGeometry.h"
 #include "window/SdlWindow.h"
 #include "window/WindowPresenter.h"
 

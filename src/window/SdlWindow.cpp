@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/PictureGeometry.h"
+#include "picture/PictureGeometry.h"
 
 namespace zarnobel {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/CgaPalette.h"
-#include "window/PictureGeometry.h"
+#include "picture/PictureGeometry.h"
 
 namespace zarnobel {
 

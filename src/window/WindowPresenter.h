@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "console/TextScreen.h"
-#include "window/BlinkPhase.h"
-#include "window/ScreenPicture.h"
+#include "picture/BlinkPhase.h"
+#include "picture/ScreenPicture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -5,9 +5,9 @@
 #include <chrono>
 
 #include "ReferencePicture.h"
-#include "window/BlinkPhase.h"
-#include "window/PictureGeometry.h"
-#include "window/ScreenPicture.h"
+#include "picture/BlinkPhase.h"
+#include "picture/PictureGeometry.h"
+#include "picture/ScreenPicture.h"
 
 namespace zarnobel {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/PictureGeometry.h"
+#include "picture/PictureGeometry.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "window/ScreenPicture.h"
+#include "picture/ScreenPicture.h"
 
 #include <algorithm>
 
 #include "console/CgaPalette.h"
-#include "window/PictureGeometry.h"
-#include "window/VgaFont.h"
+#include "picture/PictureGeometry.h"
+#include "picture/VgaFont.h"
 
 namespace zarnobel {
 namespace {
