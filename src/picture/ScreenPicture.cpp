@@ -55,11 +55,17 @@ ScreenPicture::ScreenPicture(int scale) : scale_(0), width_(0), height_(0) {
     setScale(scale);
 }
 
+// The new pixels first: where they cannot be had, the picture stays as it was. The old ones are
+// given back, also when the new scale is smaller.
 void ScreenPicture::setScale(int scale) {
-    scale_ = std::max(1, scale);
-    width_ = pictureWidth * scale_;
-    height_ = pictureHeight * scale_;
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    scale = std::max(1, scale);
+    const int width = pictureWidth * scale;
+    const int height = pictureHeight * scale;
+    std::vector<Pixel> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    pixels_ = std::move(pixels);
+    scale_ = scale;
+    width_ = width;
+    height_ = height;
     painted_ = false;
 }
 

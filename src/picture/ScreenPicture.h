@@ -30,7 +30,8 @@ class ScreenPicture {
     // Draws the cells and the border that differ from the last paint; blinking cells show their
     // glyph or only their background as `blinkShowsGlyph` says. Returns the changed rectangle.
     PixelRect paint(const TextScreen::Grid& grid, int border, bool blinkShowsGlyph);
-    // A new scale: the next paint draws everything.
+    // A new scale: the next paint draws everything. Throws std::bad_alloc, and keeps the old
+    // scale and pixels, where the new pixels cannot be had.
     void setScale(int scale);
 
     int scale() const { return scale_; }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -12,7 +14,6 @@ namespace zarnobel {
 
 WindowPresenter::WindowPresenter(SDL_Renderer& renderer) : renderer_(renderer) {
     fitToWindow();
-    createTexture();
 }
 
 WindowPresenter::~WindowPresenter() {
@@ -29,19 +30,42 @@ void WindowPresenter::fitToWindow() {
     windowWidth_ = width;
     windowHeight_ = height;
     windowValid_ = false;
-    const PicturePlacement placement = placePicture(width, height);
+    const int scale = placePicture(width, height, largestScaleShown()).scale;
+    if (scale != picture_.scale() || texture_ == nullptr) {
+        rescale(scale);
+    }
+    const PicturePlacement placement = centrePicture(width, height, picture_.scale());
     left_ = placement.left;
     top_ = placement.top;
-    if (placement.scale != picture_.scale() || texture_ == nullptr) {
-        picture_.setScale(placement.scale);
-        createTexture();
-    }
 }
 
-void WindowPresenter::createTexture() {
-    SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 picture_.width(), picture_.height());
+// A window larger than its screen shows no more of the picture than the screen can.
+int WindowPresenter::largestScaleShown() const {
+    SDL_Window* window = SDL_RenderGetWindow(&renderer_);
+    SDL_Rect bounds{};
+    if (window == nullptr ||
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) {
+        return std::numeric_limits<int>::max();
+    }
+    return placePicture(bounds.w, bounds.h).scale;
+}
+
+// The new scale's texture and pixels first; where either cannot be had, the picture stays at the
+// scale it has. Only a first picture that cannot be had at all is an error.
+void WindowPresenter::rescale(int scale) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                          pictureWidth * scale, pictureHeight * scale);
+    if (texture != nullptr) {
+        try {
+            picture_.setScale(scale);
+            SDL_DestroyTexture(texture_);
+            texture_ = texture;
+            return;
+        } catch (const std::bad_alloc&) {
+            SDL_DestroyTexture(texture);
+        }
+    }
     if (texture_ == nullptr) {
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     }

@@ -32,7 +32,8 @@ class WindowPresenter {
 
   private:
     void fitToWindow();
-    void createTexture();
+    int largestScaleShown() const;
+    void rescale(int scale);
     void upload(const PixelRect& rect);
     void drawWindow(int border);
     void drawChange(const PixelRect& rect);

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void stop(pid_t child) {
+void stopProcess(pid_t child) {
     ::kill(child, SIGTERM);
     if (!reapWithin(child, 2000ms)) {
         ::kill(child, SIGKILL);
@@ -130,17 +131,22 @@ bool VirtualDisplay::useInThisProcess() const {
 }
 
 VirtualDisplay::~VirtualDisplay() {
+    stop();
+}
+
+void VirtualDisplay::stop() {
     if (server_ > 0) {
-        stop(server_);
+        stopProcess(server_);
+        server_ = -1;
     }
 }
 
 WindowRun::WindowRun(const VirtualDisplay& display, const std::filesystem::path& workDirectory,
                      const std::map<std::string, std::string>& environment,
-                     std::vector<std::string> arguments)
+                     std::vector<std::string> arguments, const RunOptions& options)
     : display_(display.name()) {
     auto variables = environment;
-    variables["DISPLAY"] = display_;
+    variables.try_emplace("DISPLAY", display_);
     auto childEnvironment = environmentWith(variables);
     auto environmentPointers = pointersTo(childEnvironment);
     arguments.insert(arguments.begin(), ZARNOBEL_BINARY);
@@ -152,6 +158,15 @@ WindowRun::WindowRun(const VirtualDisplay& display, const std::filesystem::path&
         }
         const int null = ::open("/dev/null", O_RDONLY);
         ::dup2(null, STDIN_FILENO);
+        if (!options.errorOutput.empty()) {
+            const int error =
+                ::open(options.errorOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(error, STDERR_FILENO);
+        }
+        if (options.addressSpaceLimit > 0) {
+            const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         ::execve(pointers[0], pointers.data(), environmentPointers.data());
         ::_exit(127);
     }
@@ -159,7 +174,7 @@ WindowRun::WindowRun(const VirtualDisplay& display, const std::filesystem::path&
 
 WindowRun::~WindowRun() {
     if (child_ > 0 && !exitStatus_) {
-        stop(child_);
+        stopProcess(child_);
     }
 }
 
@@ -220,6 +235,30 @@ void WindowRun::close() {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(x);
+}
+
+void WindowRun::resize(int width, int height) {
+    runOnDisplay(display_,
+                 {"xdotool", "windowsize", window_, std::to_string(width), std::to_string(height)});
+}
+
+// Motions to two points in turn: a motion to where the pointer already is would be no motion.
+void WindowRun::floodWithPointerMotions(int count) {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (x == nullptr) {
+        return;
+    }
+    XEvent event{};
+    event.xmotion.type = MotionNotify;
+    event.xmotion.window = std::stoul(window_);
+    event.xmotion.root = DefaultRootWindow(x);
+    event.xmotion.same_screen = True;
+    for (int motion = 0; motion < count; ++motion) {
+        event.xmotion.x = 10 + motion % 2;
+        event.xmotion.y = 10;
+        XSendEvent(x, event.xmotion.window, False, NoEventMask, &event);
+    }
     XCloseDisplay(x);
 }
 

@@ -29,6 +29,8 @@ class VirtualDisplay {
     const std::string& name() const { return name_; }
     // Makes this the display that windows of this process open on; false without a server.
     bool useInThisProcess() const;
+    // Ends the server, as when the display goes away under its clients.
+    void stop();
 
   private:
     pid_t server_ = -1;
@@ -46,13 +48,21 @@ struct Screenshot {
 
 inline constexpr std::chrono::milliseconds kWindowTimeout{15000};
 
+// How the program runs besides its environment and arguments.
+struct RunOptions {
+    // A limit on the program's address space in bytes; none when 0.
+    std::size_t addressSpaceLimit = 0;
+    // Where its standard error goes; the test's own when empty.
+    std::filesystem::path errorOutput;
+};
+
 class WindowRun {
   public:
     // Starts the program with `arguments` in `workDirectory`, on `display`, with the test's
     // environment and the given variables set.
     WindowRun(const VirtualDisplay& display, const std::filesystem::path& workDirectory,
               const std::map<std::string, std::string>& environment = {},
-              std::vector<std::string> arguments = {"--window"});
+              std::vector<std::string> arguments = {"--window"}, const RunOptions& options = {});
     ~WindowRun();
     WindowRun(const WindowRun&) = delete;
     WindowRun& operator=(const WindowRun&) = delete;
@@ -68,6 +78,13 @@ class WindowRun {
     const std::optional<Screenshot>& lastScreenshot() const { return last_; }
     // Asks the window to close, as a window manager's close button does.
     void close();
+    // Resizes the window, as a user or a window manager may.
+    void resize(int width, int height);
+    // Sends the window `count` pointer motions at once, as a wildly moved mouse would.
+    void floodWithPointerMotions(int count);
+    pid_t pid() const { return child_; }
+    // The window's X id, for tools such as xprop.
+    const std::string& windowId() const { return window_; }
     std::optional<int> waitExit(std::chrono::milliseconds timeout = kWindowTimeout);
     // CPU time the program has used so far, all its threads.
     std::chrono::nanoseconds cpuTime() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 #include "ReferencePicture.h"
 #include "picture/BlinkPhase.h"
@@ -127,17 +128,27 @@ TEST(ScreenPicture, BlinkCanBeSeenOnlyWithAGlyphInItsOwnColour) {
 struct PlacementCase {
     int width;
     int height;
+    int largestScale;
     PicturePlacement expected;
 };
 
 TEST(PictureGeometry, LargestWholeScaleThatFitsCentred) {
+    constexpr int any = std::numeric_limits<int>::max();
     const PlacementCase cases[] = {
-        {736, 416, {1, 0, 0}},     {1471, 900, {1, 367, 242}}, {1472, 832, {2, 0, 0}},
-        {2211, 1251, {3, 1, 1}},   {3000, 1300, {3, 396, 26}}, {2208, 1247, {2, 368, 207}},
-        {600, 300, {1, -68, -58}},
+        {736, 416, any, {1, 0, 0}},
+        {1471, 900, any, {1, 367, 242}},
+        {1472, 832, any, {2, 0, 0}},
+        {2211, 1251, any, {3, 1, 1}},
+        {3000, 1300, any, {3, 396, 26}},
+        {2208, 1247, any, {2, 368, 207}},
+        {600, 300, any, {1, -68, -58}},
+        // Capped at what the screen can show.
+        {32767, 32767, 2, {2, 15647, 15967}},
+        {2211, 1251, 2, {2, 369, 209}},
+        {600, 300, 0, {1, -68, -58}},
     };
-    for (const auto& [width, height, expected] : cases) {
-        const PicturePlacement placement = placePicture(width, height);
+    for (const auto& [width, height, largestScale, expected] : cases) {
+        const PicturePlacement placement = placePicture(width, height, largestScale);
         EXPECT_EQ(placement.scale, expected.scale) << width << " x " << height;
         EXPECT_EQ(placement.left, expected.left) << width << " x " << height;
         EXPECT_EQ(placement.top, expected.top) << width << " x " << height;

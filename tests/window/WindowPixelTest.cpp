@@ -1,16 +1,18 @@
-// The window's pixels as SDL shows them, read back from the renderer on SDL's offscreen driver
-// and held against pictures worked out from the font table and the CGA palette.
+// The window's pixels as SDL shows them, read back from the renderer on a virtual X display with
+// room for scale 3, and held against pictures worked out from the font table and the CGA palette.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "ManualClock.h"
 #include "ReferencePicture.h"
 #include "RendererShows.h"
 #include "ScriptedKeys.h"
+#include "WindowHarness.h"
 #include "shell/Console.h"
 #include "shell/TitleScreen.h"
 #include "window/SdlWindow.h"
@@ -23,7 +25,14 @@ using namespace std::chrono_literals;
 
 class WindowPixels : public testing::Test {
   protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    static void SetUpTestSuite() {
+        display = std::make_unique<e2e::VirtualDisplay>(3000, 1400);
+        ASSERT_TRUE(display->useInThisProcess()) << "Xvfb did not start";
+    }
+    static void TearDownTestSuite() { display.reset(); }
+
+    // Scale 1 unless a test says otherwise.
+    WindowPixels() { resize(736, 416); }
 
     void resize(int width, int height) { SDL_SetWindowSize(window.window(), width, height); }
 
@@ -32,6 +41,7 @@ class WindowPixels : public testing::Test {
         return rendererShows(*window.renderer(), grid, border, blinkOn, expectedScale);
     }
 
+    static inline std::unique_ptr<e2e::VirtualDisplay> display;
     SdlWindow window;
     WindowPresenter presenter{*window.renderer()};
 };
