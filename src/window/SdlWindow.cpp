@@ -74,6 +74,26 @@ void startVideo() {
     unavailable("no video");
 }
 
+// Events the program has no use for: switched off, they never fill SDL's event queue.
+constexpr Uint32 unusedEvents[] = {
+    SDL_MOUSEMOTION,   SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+    SDL_FINGERDOWN,    SDL_FINGERUP,        SDL_FINGERMOTION,  SDL_MULTIGESTURE,
+    SDL_DOLLARGESTURE, SDL_DOLLARRECORD,    SDL_JOYAXISMOTION, SDL_CONTROLLERAXISMOTION,
+    SDL_SENSORUPDATE,  SDL_DROPFILE,        SDL_DROPTEXT,      SDL_DROPBEGIN,
+    SDL_DROPCOMPLETE,
+};
+
+void switchOffUnusedEvents() {
+    for (const Uint32 type : unusedEvents) {
+        SDL_EventState(type, SDL_IGNORE);
+    }
+}
+
+bool isClose(const SDL_Event& event) {
+    return event.type == SDL_QUIT ||
+           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
 int firstScale() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
@@ -94,10 +114,13 @@ SdlWindow::SdlWindow() {
     // The window surface is an X shared-memory image of its own, not a texture of a GL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     startVideo();
+    switchOffUnusedEvents();
+    SDL_AddEventWatch(&SdlWindow::noticeClose, this);
     const int scale = firstScale();
     window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                pictureWidth * scale, pictureHeight * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
+        SDL_DelEventWatch(&SdlWindow::noticeClose, this);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         unavailable("no window");
     }
@@ -105,16 +128,27 @@ SdlWindow::SdlWindow() {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         SDL_DestroyWindow(window_);
+        SDL_DelEventWatch(&SdlWindow::noticeClose, this);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         unavailable("no renderer");
     }
     SDL_StartTextInput();
 }
 
+// SDL calls its event watches for every event it sends, before it puts the event in its queue,
+// which drops events while it is full.
+int SdlWindow::noticeClose(void* self, SDL_Event* event) {
+    if (isClose(*event)) {
+        static_cast<SdlWindow*>(self)->closeRequested_ = true;
+    }
+    return 0;
+}
+
 SdlWindow::~SdlWindow() {
     SDL_StopTextInput();
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
+    SDL_DelEventWatch(&SdlWindow::noticeClose, this);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }

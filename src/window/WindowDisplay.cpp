@@ -134,6 +134,7 @@ void WindowDisplay::takeEvents() {
     while (SDL_PollEvent(&event) == 1) {
         handle(event);
     }
+    closed_ = closed_ || window_.closeRequested();
 }
 
 void WindowDisplay::handle(const SDL_Event& event) {

@@ -243,23 +243,47 @@ void WindowRun::resize(int width, int height) {
                  {"xdotool", "windowsize", window_, std::to_string(width), std::to_string(height)});
 }
 
-// Motions to two points in turn: a motion to where the pointer already is would be no motion.
-void WindowRun::floodWithPointerMotions(int count) {
-    Display* x = XOpenDisplay(display_.c_str());
+namespace {
+
+// Sends the window `count` events, each made by `make` from its index.
+void sendEvents(const std::string& display, Window target, int count,
+                const std::function<void(Display*, int, XEvent&)>& make) {
+    Display* x = XOpenDisplay(display.c_str());
     if (x == nullptr) {
         return;
     }
-    XEvent event{};
-    event.xmotion.type = MotionNotify;
-    event.xmotion.window = std::stoul(window_);
-    event.xmotion.root = DefaultRootWindow(x);
-    event.xmotion.same_screen = True;
-    for (int motion = 0; motion < count; ++motion) {
-        event.xmotion.x = 10 + motion % 2;
-        event.xmotion.y = 10;
-        XSendEvent(x, event.xmotion.window, False, NoEventMask, &event);
+    for (int index = 0; index < count; ++index) {
+        XEvent event{};
+        make(x, index, event);
+        XSendEvent(x, target, False, NoEventMask, &event);
     }
     XCloseDisplay(x);
+}
+
+}  // namespace
+
+// Motions to two points in turn: a motion to where the pointer already is would be no motion.
+void WindowRun::floodWithPointerMotions(int count) {
+    const Window target = std::stoul(window_);
+    sendEvents(display_, target, count, [target](Display* x, int index, XEvent& event) {
+        event.xmotion.type = MotionNotify;
+        event.xmotion.window = target;
+        event.xmotion.root = DefaultRootWindow(x);
+        event.xmotion.same_screen = True;
+        event.xmotion.x = 10 + index % 2;
+        event.xmotion.y = 10;
+    });
+}
+
+void WindowRun::floodWithKeyPresses(const std::string& keyName, int count) {
+    const Window target = std::stoul(window_);
+    sendEvents(display_, target, count, [&keyName, target](Display* x, int, XEvent& event) {
+        event.xkey.type = KeyPress;
+        event.xkey.window = target;
+        event.xkey.root = DefaultRootWindow(x);
+        event.xkey.same_screen = True;
+        event.xkey.keycode = XKeysymToKeycode(x, XStringToKeysym(keyName.c_str()));
+    });
 }
 
 std::optional<int> WindowRun::waitExit(std::chrono::milliseconds timeout) {

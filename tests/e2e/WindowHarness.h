@@ -82,6 +82,8 @@ class WindowRun {
     void resize(int width, int height);
     // Sends the window `count` pointer motions at once, as a wildly moved mouse would.
     void floodWithPointerMotions(int count);
+    // Sends the window `count` presses of the key named, as a stuck or scripted keyboard would.
+    void floodWithKeyPresses(const std::string& keyName, int count);
     pid_t pid() const { return child_; }
     // The window's X id, for tools such as xprop.
     const std::string& windowId() const { return window_; }

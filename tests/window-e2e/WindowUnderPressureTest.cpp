@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -100,6 +101,28 @@ TEST_F(WindowUnderPressure, ShrinkingTheWindowGivesItsMemoryBack) {
     EXPECT_LT(residentKilobytes(run->pid()), small + 50'000) << "kB resident, from " << small;
     run->close();
     EXPECT_EQ(run->waitExit(), std::optional<int>(0));
+}
+
+struct FloodCase {
+    const char* name;
+    std::function<void(e2e::WindowRun&)> flood;
+};
+
+// More events than SDL's event queue holds, and then the window manager's close: pointer motions,
+// which the program has no use for, and presses of a modifier, which are no key press of their own.
+TEST_F(WindowUnderPressure, ACloseBehindAFloodOfEventsEndsTheProgram) {
+    const FloodCase cases[] = {
+        {"PointerMotions", [](e2e::WindowRun& run) { run.floodWithPointerMotions(70'000); }},
+        {"ShiftPresses", [](e2e::WindowRun& run) { run.floodWithKeyPresses("Shift_L", 70'000); }},
+    };
+    for (const FloodCase& floodCase : cases) {
+        SCOPED_TRACE(floodCase.name);
+        auto run = start();
+        ASSERT_TRUE(titleShown(*run).has_value());
+        floodCase.flood(*run);
+        run->close();
+        EXPECT_EQ(run->waitExit(), std::optional<int>(0));
+    }
 }
 
 }  // namespace
