@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "picture/PictureGeometry.h"
+#include "window/DisplayProbe.h"
 
 namespace zarnobel {
 namespace {
@@ -35,41 +38,59 @@ struct NamedDisplays {
     std::string names;
 };
 
+// An X display that does not answer in a few seconds is taken as none.
+constexpr std::chrono::milliseconds displayAnswerLimit{4000};
+
+// Whether SDL can use the display the variable names. SDL's X driver would wait without limit on
+// an X server that never answers.
+bool reachable(std::string_view driver, const char* name) {
+    return driver != "x11" || xDisplayAnswers(name, displayAnswerLimit);
+}
+
 NamedDisplays namedDisplays() {
     NamedDisplays named;
     for (const auto& [variable, driver] : desktopDisplays) {
         if (envSet(variable)) {
-            const bool first = named.drivers.empty();
-            named.drivers += (first ? "" : ",") + std::string(driver);
-            named.names +=
-                (first ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
+            named.names += (named.names.empty() ? "" : ", ") + std::string(variable) + "=" +
+                           std::getenv(variable);
+            if (reachable(driver, std::getenv(variable))) {
+                named.drivers += (named.drivers.empty() ? "" : ",") + std::string(driver);
+            }
         }
     }
     return named;
 }
 
+[[noreturn]] void cannotReach(const NamedDisplays& named) {
+    throw WindowUnavailable("cannot open a window: cannot reach the display (" + named.names + ")");
+}
+
 // SDL would otherwise try drivers that draw on no desktop (the console framebuffer, offscreen),
 // also when the display named cannot be reached, and run on in a window no one sees; an
 // explicit choice of driver is left alone.
-void requireDesktopDisplay() {
+// The displays named, of which SDL is to use only those that answer.
+std::optional<NamedDisplays> requireDesktopDisplay() {
     if (envSet("SDL_VIDEODRIVER")) {
-        return;
+        return std::nullopt;
     }
-    const std::string drivers = namedDisplays().drivers;
-    if (drivers.empty()) {
+    NamedDisplays named = namedDisplays();
+    if (named.names.empty()) {
         throw WindowUnavailable(
             "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset)");
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (named.drivers.empty()) {
+        cannotReach(named);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, named.drivers.c_str());
+    return named;
 }
 
-void startVideo() {
+void startVideo(const std::optional<NamedDisplays>& named) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         return;
     }
-    if (!envSet("SDL_VIDEODRIVER")) {
-        throw WindowUnavailable("cannot open a window: cannot reach the display (" +
-                                namedDisplays().names + ")");
+    if (named) {
+        cannotReach(*named);
     }
     unavailable("no video");
 }
@@ -105,7 +126,7 @@ int firstScale() {
 }  // namespace
 
 SdlWindow::SdlWindow() {
-    requireDesktopDisplay();
+    const std::optional<NamedDisplays> named = requireDesktopDisplay();
     // The program handles its own ends; SDL is not to turn signals into quit events. The pixels
     // are scaled by whole numbers in the picture itself, never smoothed.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -113,7 +134,7 @@ SdlWindow::SdlWindow() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The window surface is an X shared-memory image of its own, not a texture of a GL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    startVideo();
+    startVideo(named);
     switchOffUnusedEvents();
     SDL_AddEventWatch(&SdlWindow::noticeClose, this);
     const int scale = firstScale();

@@ -1,9 +1,13 @@
 #include "WindowHarness.h"
 
 #include <X11/Xlib.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +94,49 @@ std::optional<std::string> runOnDisplay(const std::string& display,
         return std::nullopt;
     }
     return text;
+}
+
+UnansweringDisplay::UnansweringDisplay(Answer answer) {
+    constexpr int firstXPort = 6000;
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    for (int number = 150; number < 400 && name_.empty(); ++number) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(firstXPort + number));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(listener_, 16) == 0) {
+            name_ = "127.0.0.1:" + std::to_string(number);
+        }
+    }
+    if (answer == Answer::nothing || name_.empty()) {
+        return;
+    }
+    // Success, protocol 11.0, and 65,535 words of setup to follow, which never come.
+    answering_ = std::thread([this] {
+        std::vector<int> connections;
+        while (!stopping_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) == 1) {
+                const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                constexpr unsigned char start[] = {1, 0, 11, 0, 0, 0, 0xFF, 0xFF};
+                if (connection >= 0 && ::write(connection, start, sizeof start) >= 0) {
+                    connections.push_back(connection);
+                }
+            }
+        }
+        for (const int connection : connections) {
+            ::close(connection);
+        }
+    });
+}
+
+UnansweringDisplay::~UnansweringDisplay() {
+    stopping_ = true;
+    if (answering_.joinable()) {
+        answering_.join();
+    }
+    ::close(listener_);
 }
 
 VirtualDisplay::VirtualDisplay(int width, int height) {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace zarnobel::e2e {
@@ -35,6 +37,26 @@ class VirtualDisplay {
   private:
     pid_t server_ = -1;
     std::string name_;
+};
+
+// A display that takes connections on a TCP display number of its own and never answers them
+// (the kernel accepts them), or answers with the start of a setup reply that never ends.
+class UnansweringDisplay {
+  public:
+    enum class Answer { nothing, halfASetupReply };
+    explicit UnansweringDisplay(Answer answer);
+    ~UnansweringDisplay();
+    UnansweringDisplay(const UnansweringDisplay&) = delete;
+    UnansweringDisplay& operator=(const UnansweringDisplay&) = delete;
+
+    // "127.0.0.1:N", for DISPLAY; empty when no display number could be had.
+    const std::string& name() const { return name_; }
+
+  private:
+    int listener_ = -1;
+    std::string name_;
+    std::atomic<bool> stopping_ = false;
+    std::thread answering_;
 };
 
 // A screenshot: 0x00RRGGBB pixels, row by row.
