@@ -10,6 +10,7 @@
 
 #include "picture/PictureGeometry.h"
 #include "window/DisplayProbe.h"
+#include "window/XDisplayLoss.h"
 
 namespace zarnobel {
 namespace {
@@ -135,6 +136,7 @@ SdlWindow::SdlWindow() {
     // The window surface is an X shared-memory image of its own, not a texture of a GL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     startVideo(named);
+    endQuietlyWhenTheXDisplayGoes();
     switchOffUnusedEvents();
     SDL_AddEventWatch(&SdlWindow::noticeClose, this);
     const int scale = firstScale();

@@ -24,6 +24,11 @@ constexpr bool sanitized = true;
 constexpr bool sanitized = false;
 #endif
 
+std::string contentsOf(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
 // Resident memory of a process in kB, from its status file.
 long residentKilobytes(pid_t process) {
     std::ifstream status("/proc/" + std::to_string(process) + "/status");
@@ -123,6 +128,16 @@ TEST_F(WindowUnderPressure, ACloseBehindAFloodOfEventsEndsTheProgram) {
         run->close();
         EXPECT_EQ(run->waitExit(), std::optional<int>(0));
     }
+}
+
+// The X server ends under the window: the program says so once, in its own words, and ends.
+TEST_F(WindowUnderPressure, TheDisplayGoingAwayIsSaidOnce) {
+    const fs::path errors = work_ / "errors.txt";
+    auto run = start({.errorOutput = errors});
+    ASSERT_TRUE(titleShown(*run).has_value());
+    display_.stop();
+    EXPECT_EQ(run->waitExit(), std::optional<int>(1));
+    EXPECT_EQ(contentsOf(errors), "zarnobel: the display has gone away\n");
 }
 
 }  // namespace
