@@ -10,12 +10,17 @@
 
 #include "picture/PictureGeometry.h"
 #include "window/DisplayProbe.h"
+#include "window/WindowIcon.h"
 #include "window/XDisplayLoss.h"
 
 namespace zarnobel {
 namespace {
 
 constexpr const char* windowTitle = "Zarnobel";
+// The window class that the desktop entry's StartupWMClass names.
+constexpr const char* windowClass = "zarnobel";
+// The icon's drawing is 16 x 16; desktops show 48 x 48 and smaller.
+constexpr int iconScale = 3;
 
 [[noreturn]] void unavailable(std::string_view what) {
     throw WindowUnavailable("cannot open a window: " + std::string(what) + ": " + SDL_GetError());
@@ -116,6 +121,16 @@ bool isClose(const SDL_Event& event) {
            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
+void setIcon(SDL_Window* window) {
+    IconPixels icon = iconPixels(iconDrawing, iconScale);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.argb.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(window, surface);  // copied by SDL
+        SDL_FreeSurface(surface);
+    }
+}
+
 int firstScale() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
@@ -135,19 +150,24 @@ SdlWindow::SdlWindow() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The window surface is an X shared-memory image of its own, not a texture of a GL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL reads the window class from the environment; one the user has set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
     startVideo(named);
     endQuietlyWhenTheXDisplayGoes();
     switchOffUnusedEvents();
     SDL_AddEventWatch(&SdlWindow::noticeClose, this);
     const int scale = firstScale();
     window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               pictureWidth * scale, pictureHeight * scale, SDL_WINDOW_RESIZABLE);
+                               pictureWidth * scale, pictureHeight * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         SDL_DelEventWatch(&SdlWindow::noticeClose, this);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         unavailable("no window");
     }
     SDL_SetWindowMinimumSize(window_, pictureWidth, pictureHeight);
+    setIcon(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         SDL_DestroyWindow(window_);
@@ -165,6 +185,21 @@ int SdlWindow::noticeClose(void* self, SDL_Event* event) {
         static_cast<SdlWindow*>(self)->closeRequested_ = true;
     }
     return 0;
+}
+
+bool SdlWindow::takeFullScreenKey(const SDL_KeyboardEvent& key) {
+    const bool enter =
+        key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+    const bool altAlone = (key.keysym.mod & KMOD_ALT) != 0 &&
+                          (key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI)) == 0;
+    if (!enter || !altAlone) {
+        return false;
+    }
+    if (key.repeat == 0) {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0U : Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+    }
+    return true;
 }
 
 SdlWindow::~SdlWindow() {

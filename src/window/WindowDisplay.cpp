@@ -151,6 +151,9 @@ void WindowDisplay::handle(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
+            if (window_.takeFullScreenKey(event.key)) {
+                break;
+            }
             if (event.key.repeat == 0 && !isModifierOrLock(event.key.keysym.scancode)) {
                 ++presses_;
             }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -39,7 +40,8 @@ void WindowPresenter::fitToWindow() {
     top_ = placement.top;
 }
 
-// A window larger than its screen shows no more of the picture than the screen can.
+// A window larger than its screen shows no more of the picture than the screen can. The screen's
+// size is in the desktop's units, which a high-density display divides into more pixels.
 int WindowPresenter::largestScaleShown() const {
     SDL_Window* window = SDL_RenderGetWindow(&renderer_);
     SDL_Rect bounds{};
@@ -47,7 +49,11 @@ int WindowPresenter::largestScaleShown() const {
         SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) {
         return std::numeric_limits<int>::max();
     }
-    return placePicture(bounds.w, bounds.h).scale;
+    int units = 0;
+    int unused = 0;
+    SDL_GetWindowSize(window, &units, &unused);
+    const int pixelsPerUnit = units > 0 ? std::max(1, windowWidth_ / units) : 1;
+    return placePicture(bounds.w * pixelsPerUnit, bounds.h * pixelsPerUnit).scale;
 }
 
 // The new scale's texture and pixels first; where either cannot be had, the picture stays at the

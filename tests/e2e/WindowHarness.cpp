@@ -188,6 +188,31 @@ void VirtualDisplay::stop() {
     }
 }
 
+WindowManager::WindowManager(const VirtualDisplay& display) {
+    manager_ = ::fork();
+    if (manager_ == 0) {
+        ::setenv("DISPLAY", display.name().c_str(), 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kWindowTimeout;
+    while (!running_ && std::chrono::steady_clock::now() < deadline) {
+        const auto check =
+            runOnDisplay(display.name(), {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+        running_ = check && check->find("window id") != std::string::npos;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+WindowManager::~WindowManager() {
+    if (manager_ > 0) {
+        stopProcess(manager_);
+    }
+}
+
 WindowRun::WindowRun(const VirtualDisplay& display, const std::filesystem::path& workDirectory,
                      const std::map<std::string, std::string>& environment,
                      std::vector<std::string> arguments, const RunOptions& options)

@@ -39,6 +39,23 @@ class VirtualDisplay {
     std::string name_;
 };
 
+// A window manager on a display, as a desktop has (it honours a window's full screen request),
+// from construction to destruction.
+class WindowManager {
+  public:
+    explicit WindowManager(const VirtualDisplay& display);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Whether it runs and has announced itself on the display.
+    bool running() const { return running_; }
+
+  private:
+    pid_t manager_ = -1;
+    bool running_ = false;
+};
+
 // A display that takes connections on a TCP display number of its own and never answers them
 // (the kernel accepts them), or answers with the start of a setup reply that never ends.
 class UnansweringDisplay {
