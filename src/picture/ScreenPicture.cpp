@@ -1,6 +1,7 @@
 #include "picture/ScreenPicture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/CgaPalette.h"
 #include "picture/PictureGeometry.h"
@@ -33,11 +34,57 @@ bool glyphIsBlank(std::uint8_t code) {
     return true;
 }
 
+// Writes `count` pixels, the background with the foreground's difference masked in: four at a
+// time, their masks loaded before any pixel is stored, so that the compiler can do the four as
+// one. Returns where the next pixels go.
+Pixel* putMasked(Pixel* out, const Pixel* masks, int count, Pixel foreground, Pixel background) {
+    const Pixel difference = foreground ^ background;
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const Pixel m0 = masks[x];
+        const Pixel m1 = masks[x + 1];
+        const Pixel m2 = masks[x + 2];
+        const Pixel m3 = masks[x + 3];
+        out[x] = background ^ (difference & m0);
+        out[x + 1] = background ^ (difference & m1);
+        out[x + 2] = background ^ (difference & m2);
+        out[x + 3] = background ^ (difference & m3);
+    }
+    for (; x < count; ++x) {
+        out[x] = background ^ (difference & masks[x]);
+    }
+    return out + count;
+}
+
+// For every pattern of nine pixel bits, the cell row's pixels at `scale` as masks: all ones
+// where the foreground shows.
+std::vector<std::vector<Pixel>> rowMasksAt(int scale) {
+    const int rowPixels = cellWidth * scale;
+    std::vector<std::vector<Pixel>> masks;
+    masks.reserve(std::size_t{1} << cellWidth);
+    for (unsigned bits = 0; bits < 1U << cellWidth; ++bits) {
+        std::vector<Pixel>& row = masks.emplace_back(static_cast<std::size_t>(rowPixels));
+        for (int x = 0; x < rowPixels; ++x) {
+            const auto bit = static_cast<unsigned>(cellWidth - 1 - x / scale);
+            row[static_cast<std::size_t>(x)] = (bits >> bit & 1U) != 0 ? ~Pixel{0} : Pixel{0};
+        }
+    }
+    return masks;
+}
+
 }  // namespace
 
 Pixel cgaPixel(int colour) {
     const Rgb& rgb = cgaRgb[static_cast<std::size_t>(colour) & 15U];
     return Pixel{rgb.red} << 16U | Pixel{rgb.green} << 8U | Pixel{rgb.blue};
+}
+
+Palette cgaPalette() {
+    Palette palette{};
+    for (int colour = 0; colour < 16; ++colour) {
+        palette[static_cast<std::size_t>(colour)] = cgaPixel(colour);
+    }
+    return palette;
 }
 
 bool hasVisibleBlink(const TextScreen::Grid& grid) {
@@ -51,29 +98,29 @@ bool hasVisibleBlink(const TextScreen::Grid& grid) {
     return false;
 }
 
-ScreenPicture::ScreenPicture(int scale) : scale_(0), width_(0), height_(0) {
+ScreenPicture::ScreenPicture(int scale) {
     setScale(scale);
 }
 
-// The new pixels first: where they cannot be had, the picture stays as it was. The old ones are
-// given back, also when the new scale is smaller.
+// What the new scale needs first: where it cannot be had, the picture stays as it was.
 void ScreenPicture::setScale(int scale) {
     scale = std::max(1, scale);
-    const int width = pictureWidth * scale;
-    const int height = pictureHeight * scale;
-    std::vector<Pixel> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    pixels_ = std::move(pixels);
+    std::vector<Pixel> line(static_cast<std::size_t>(pictureWidth * scale));
+    std::vector<std::vector<Pixel>> masks = rowMasksAt(scale);
+    line_ = std::move(line);
+    rowMasks_ = std::move(masks);
     scale_ = scale;
-    width_ = width;
-    height_ = height;
+    width_ = pictureWidth * scale;
+    height_ = pictureHeight * scale;
     painted_ = false;
 }
 
-PixelRect ScreenPicture::paint(const TextScreen::Grid& grid, int border, bool blinkShowsGlyph) {
-    int firstRow = TextScreen::rows;
-    int lastRow = -1;
-    int firstColumn = TextScreen::columns;
-    int lastColumn = -1;
+PixelRect ScreenPicture::paint(const TextScreen::Grid& grid, int border, bool blinkShowsGlyph,
+                               const PixelCanvas& canvas, int left, int top,
+                               const Palette& palette) {
+    const Target target{canvas, left, top, palette};
+    const bool whole = !painted_ || border != shownBorder_;
+    std::array<Span, TextScreen::rows> spans{};
     for (int row = 0; row < TextScreen::rows; ++row) {
         for (int column = 0; column < TextScreen::columns; ++column) {
             const Cell& cell = grid[row][column];
@@ -82,68 +129,118 @@ PixelRect ScreenPicture::paint(const TextScreen::Grid& grid, int border, bool bl
                             .background = cell.background,
                             .glyphShown = !cell.blink || blinkShowsGlyph};
             Look& shown = shown_[row][column];
-            if (painted_ && look == shown) {
-                continue;
+            if (whole || look != shown) {
+                shown = look;
+                spans[row].first = std::min(spans[row].first, column);
+                spans[row].last = std::max(spans[row].last, column);
             }
-            paintCell(row, column, look);
-            shown = look;
-            firstRow = std::min(firstRow, row);
-            lastRow = std::max(lastRow, row);
-            firstColumn = std::min(firstColumn, column);
-            lastColumn = std::max(lastColumn, column);
         }
     }
-    if (!painted_ || border != shownBorder_) {
-        paintBorder(border);
+    if (whole) {
+        paintBorder(target, palette[static_cast<std::size_t>(border) & 15U]);
         shownBorder_ = border;
         painted_ = true;
-        return {.left = 0, .top = 0, .width = width_, .height = height_};
+    }
+    int firstRow = TextScreen::rows;
+    int lastRow = -1;
+    Span columns;
+    for (int row = 0; row < TextScreen::rows; ++row) {
+        if (spans[row].first <= spans[row].last) {
+            paintRow(row, spans[row], target);
+            firstRow = std::min(firstRow, row);
+            lastRow = std::max(lastRow, row);
+            columns.first = std::min(columns.first, spans[row].first);
+            columns.last = std::max(columns.last, spans[row].last);
+        }
+    }
+    if (whole) {
+        return onCanvas(target, {.left = 0, .top = 0, .width = width_, .height = height_});
     }
     if (lastRow < 0) {
         return {};
     }
     const int cellPixelsWide = cellWidth * scale_;
     const int cellPixelsHigh = cellHeight * scale_;
-    return {.left = borderWidth * scale_ + firstColumn * cellPixelsWide,
-            .top = borderWidth * scale_ + firstRow * cellPixelsHigh,
-            .width = (lastColumn - firstColumn + 1) * cellPixelsWide,
-            .height = (lastRow - firstRow + 1) * cellPixelsHigh};
+    return onCanvas(target, {.left = borderWidth * scale_ + columns.first * cellPixelsWide,
+                             .top = borderWidth * scale_ + firstRow * cellPixelsHigh,
+                             .width = (columns.last - columns.first + 1) * cellPixelsWide,
+                             .height = (lastRow - firstRow + 1) * cellPixelsHigh});
 }
 
-// Each row of the glyph is drawn once at its scale and then copied down for the scale's lines.
-void ScreenPicture::paintCell(int row, int column, const Look& look) {
-    const Pixel foreground = cgaPixel(look.foreground);
-    const Pixel background = cgaPixel(look.background);
-    const int left = (borderWidth + column * cellWidth) * scale_;
-    const int top = (borderWidth + row * cellHeight) * scale_;
+// Each line of the glyphs is put together once across the changed cells, from the row masks and
+// the cells' colours, and then copied to the scale's other lines. Where all of it falls on the
+// canvas it is put together there, in its first line; otherwise in a line apart, and only the
+// part on the canvas copied.
+void ScreenPicture::paintRow(int row, Span span, const Target& target) {
+    const int spanLeft = (borderWidth + span.first * cellWidth) * scale_;
+    const int spanWidth = (span.last - span.first + 1) * cellWidth * scale_;
+    const auto rowBytes = static_cast<std::size_t>(spanWidth) * sizeof(Pixel);
+    const auto& looks = shown_[row];
     const int rowPixels = cellWidth * scale_;
     for (int glyphLine = 0; glyphLine < cellHeight; ++glyphLine) {
-        const unsigned bits = look.glyphShown ? cellRowBits(look.code, glyphLine) : 0U;
-        Pixel* line =
-            &pixels_[static_cast<std::size_t>((top + glyphLine * scale_) * width_ + left)];
-        for (int x = 0; x < cellWidth; ++x) {
-            const bool set = (bits >> static_cast<unsigned>(cellWidth - 1 - x) & 1U) != 0;
-            std::fill_n(line + x * scale_, scale_, set ? foreground : background);
+        const int pictureY = (borderWidth + row * cellHeight + glyphLine) * scale_;
+        const PixelRect block = onCanvas(target, {spanLeft, pictureY, spanWidth, scale_});
+        const bool whole = block.width == spanWidth && block.height == scale_;
+        Pixel* const first = whole ? canvasAt(target, block.left, block.top) : line_.data();
+        Pixel* out = first;
+        for (int column = span.first; column <= span.last; ++column) {
+            const Look& look = looks[column];
+            const unsigned bits = look.glyphShown ? cellRowBits(look.code, glyphLine) : 0U;
+            out = putMasked(out, rowMasks_[bits].data(), rowPixels,
+                            target.palette[look.foreground & 15U],
+                            target.palette[look.background & 15U]);
         }
-        for (int copy = 1; copy < scale_; ++copy) {
-            std::copy_n(line, rowPixels, line + static_cast<std::ptrdiff_t>(copy) * width_);
+        for (int copy = whole ? 1 : 0; copy < scale_; ++copy) {
+            if (whole) {
+                std::memcpy(canvasAt(target, block.left, block.top + copy), first, rowBytes);
+            } else {
+                copyLine(target, spanLeft, pictureY + copy, spanWidth);
+            }
         }
     }
 }
 
-void ScreenPicture::paintBorder(int border) {
-    const Pixel colour = cgaPixel(border);
+Pixel* ScreenPicture::canvasAt(const Target& target, int x, int y) {
+    return target.canvas.pixels + static_cast<std::ptrdiff_t>(y) * target.canvas.pitch + x;
+}
+
+// The first `width` pixels of the line to picture row `pictureY` from column `pictureX`, as far
+// as the canvas reaches.
+void ScreenPicture::copyLine(const Target& target, int pictureX, int pictureY, int width) {
+    const PixelRect area = onCanvas(target, {pictureX, pictureY, width, 1});
+    if (area.empty()) {
+        return;
+    }
+    const int skipped = area.left - (target.left + pictureX);
+    std::memcpy(canvasAt(target, area.left, area.top), line_.data() + skipped,
+                static_cast<std::size_t>(area.width) * sizeof(Pixel));
+}
+
+void ScreenPicture::paintBorder(const Target& target, Pixel colour) {
     const int band = borderWidth * scale_;
-    fill(0, 0, width_, band, colour);
-    fill(0, height_ - band, width_, band, colour);
-    fill(0, band, band, height_ - 2 * band, colour);
-    fill(width_ - band, band, band, height_ - 2 * band, colour);
+    fill(target, {0, 0, width_, band}, colour);
+    fill(target, {0, height_ - band, width_, band}, colour);
+    fill(target, {0, band, band, height_ - 2 * band}, colour);
+    fill(target, {width_ - band, band, band, height_ - 2 * band}, colour);
 }
 
-void ScreenPicture::fill(int left, int top, int width, int height, Pixel colour) {
-    for (int y = top; y < top + height; ++y) {
-        std::fill_n(&pixels_[static_cast<std::size_t>(y * width_ + left)], width, colour);
+void ScreenPicture::fill(const Target& target, const PixelRect& area, Pixel colour) {
+    const PixelRect shown = onCanvas(target, area);
+    for (int y = shown.top; y < shown.top + shown.height; ++y) {
+        std::fill_n(canvasAt(target, shown.left, y), shown.width, colour);
     }
+}
+
+// A rectangle of the picture as the part of the canvas it covers.
+PixelRect ScreenPicture::onCanvas(const Target& target, const PixelRect& area) {
+    const int left = std::max(0, target.left + area.left);
+    const int top = std::max(0, target.top + area.top);
+    const int right = std::min(target.canvas.width, target.left + area.left + area.width);
+    const int bottom = std::min(target.canvas.height, target.top + area.top + area.height);
+    if (right <= left || bottom <= top) {
+        return {};
+    }
+    return {.left = left, .top = top, .width = right - left, .height = bottom - top};
 }
 
 }  // namespace zarnobel

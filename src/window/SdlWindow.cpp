@@ -143,10 +143,8 @@ int firstScale() {
 
 SdlWindow::SdlWindow() {
     const std::optional<NamedDisplays> named = requireDesktopDisplay();
-    // The program handles its own ends; SDL is not to turn signals into quit events. The pixels
-    // are scaled by whole numbers in the picture itself, never smoothed.
+    // The program handles its own ends; SDL is not to turn signals into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The window surface is an X shared-memory image of its own, not a texture of a GL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -168,13 +166,6 @@ SdlWindow::SdlWindow() {
     }
     SDL_SetWindowMinimumSize(window_, pictureWidth, pictureHeight);
     setIcon(window_);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
-        SDL_DestroyWindow(window_);
-        SDL_DelEventWatch(&SdlWindow::noticeClose, this);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        unavailable("no renderer");
-    }
     SDL_StartTextInput();
 }
 
@@ -204,7 +195,6 @@ bool SdlWindow::takeFullScreenKey(const SDL_KeyboardEvent& key) {
 
 SdlWindow::~SdlWindow() {
     SDL_StopTextInput();
-    SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_DelEventWatch(&SdlWindow::noticeClose, this);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

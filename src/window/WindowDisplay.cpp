@@ -26,7 +26,7 @@ int millisecondsUntil(DisplayTime from, DisplayTime until) {
 
 }  // namespace
 
-WindowDisplay::WindowDisplay() : presenter_(*window_.renderer()) {}
+WindowDisplay::WindowDisplay() : presenter_(*window_.window()) {}
 
 void WindowDisplay::setSoundSilent(std::function<bool()> soundSilent) {
     soundSilent_ = std::move(soundSilent);

@@ -1,4 +1,4 @@
-// The window's pixels as SDL shows them, read back from the renderer on a virtual X display with
+// The window's pixels as SDL shows them, read back from its surface on a virtual X display with
 // room for scale 3, and held against pictures worked out from the font table and the CGA palette.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 
 #include "ManualClock.h"
 #include "ReferencePicture.h"
-#include "RendererShows.h"
 #include "ScriptedKeys.h"
 #include "WindowHarness.h"
+#include "WindowShows.h"
 #include "shell/Console.h"
 #include "shell/TitleScreen.h"
 #include "window/SdlWindow.h"
@@ -38,12 +38,12 @@ class WindowPixels : public testing::Test {
 
     testing::AssertionResult windowShows(const TextScreen::Grid& grid, int border, bool blinkOn,
                                          int expectedScale) {
-        return rendererShows(*window.renderer(), grid, border, blinkOn, expectedScale);
+        return zarnobel::windowShows(*window.window(), grid, border, blinkOn, expectedScale);
     }
 
     static inline std::unique_ptr<e2e::VirtualDisplay> display;
     SdlWindow window;
-    WindowPresenter presenter{*window.renderer()};
+    WindowPresenter presenter{*window.window()};
 };
 
 TEST_F(WindowPixels, TitleScreen) {
