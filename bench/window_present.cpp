@@ -1,6 +1,7 @@
 // Time to present in the window: the whole screen changed, and one cell changed, at scales 1
-// and 3, against copying the whole picture's pixels once at the same scale (the baseline). The
-// window runs on a virtual X display of its own, so the time includes handing the frame to X.
+// and 3 and in windows of three sizes, against copying the whole picture's pixels once at the
+// same scale (the baseline); and the memory a window at scale 3 takes, in frames of its size.
+// The window runs on a virtual X display of its own, so the time includes handing the frame to X.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,8 @@
 #include <vector>
 
 #include "WindowHarness.h"
-#include "window/PictureGeometry.h"
+#include "picture/PictureGeometry.h"
+#include "picture/ScreenPicture.h"
 #include "window/SdlWindow.h"
 #include "window/WindowPresenter.h"
 
@@ -34,12 +36,13 @@ TextScreen::Grid fullScreen(std::uint8_t shift) {
 }
 
 struct Window {
-    explicit Window(int scale) {
-        SDL_SetWindowSize(window.window(), pictureWidth * scale, pictureHeight * scale);
+    explicit Window(int scale) : Window(pictureWidth * scale, pictureHeight * scale) {}
+    Window(int width, int height) {
+        SDL_SetWindowSize(window.window(), width, height);
         SDL_PumpEvents();
     }
     SdlWindow window;
-    WindowPresenter presenter{*window.renderer()};
+    WindowPresenter presenter{*window.window()};
 };
 
 void fullScreenChange(benchmark::State& state) {
@@ -51,8 +54,13 @@ void fullScreenChange(benchmark::State& state) {
     }
 }
 
+// In a window of the picture's size at the scale, or (with a second argument) a window that much
+// wider and higher around it.
 void oneCellChange(benchmark::State& state) {
-    Window window(static_cast<int>(state.range(0)));
+    const auto scale = static_cast<int>(state.range(0));
+    const auto margin = state.range(1);
+    Window window(pictureWidth * scale + static_cast<int>(margin),
+                  pictureHeight * scale + static_cast<int>(margin));
     TextScreen::Grid grid = fullScreen(0);
     window.presenter.present(grid, 9, 0ns);
     for (auto _ : state) {
@@ -74,9 +82,68 @@ void copyWholePicture(benchmark::State& state) {
     }
 }
 
+// The painting alone: the whole screen changed, painted into pixels in memory.
+void paintInMemory(benchmark::State& state) {
+    const auto scale = static_cast<int>(state.range(0));
+    ScreenPicture picture(scale);
+    std::vector<Pixel> pixels(static_cast<std::size_t>(picture.width() * picture.height()));
+    const PixelCanvas canvas{pixels.data(), picture.width(), picture.height(), picture.width()};
+    const Palette palette = cgaPalette();
+    const TextScreen::Grid grids[] = {fullScreen(0), fullScreen(1)};
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(picture.paint(grids[++frame % 2], 9, true, canvas, 0, 0, palette));
+        benchmark::ClobberMemory();
+    }
+}
+
+// The floor of a full repaint: the window's whole surface handed to X as it is, unpainted.
+void pushWholeWindow(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    window.presenter.present(fullScreen(0), 9, 0ns);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SDL_UpdateWindowSurface(window.window.window()));
+    }
+}
+
+BENCHMARK(paintInMemory)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pushWholeWindow)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(copyWholePicture)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(fullScreenChange)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(oneCellChange)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(oneCellChange)->Args({1, 0})->Args({3, 0})->Args({3, 150})->Unit(benchmark::kMicrosecond);
+
+// Resident memory of this process in bytes.
+long residentBytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kilobytes = 0;
+    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmRSS: %ld b", &kilobytes) == 1) {
+            break;
+        }
+    }
+    if (status != nullptr) {
+        std::fclose(status);
+    }
+    return kilobytes * 1024;
+}
+
+// What the window adds to the process at scale 3 once it shows a full screen, against the frame
+// of its size (goal: at most 1.5 frames).
+void reportWindowMemory() {
+    const long before = residentBytes();
+    {
+        Window window(3);
+        window.presenter.present(fullScreen(0), 9, 0ns);
+        window.presenter.present(fullScreen(1), 9, 0ns);
+        const double frame = 4.0 * pictureWidth * 3 * pictureHeight * 3;
+        const double added = static_cast<double>(residentBytes() - before);
+        std::printf(
+            "window memory at scale 3: %.1f MB above the process without it = %.2f "
+            "frames of %.1f MB (goal <= 1.5)\n",
+            added / 1e6, added / frame, frame / 1e6);
+    }
+}
 
 }  // namespace
 }  // namespace zarnobel
@@ -87,6 +154,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_present: Xvfb did not start\n");
         return 1;
     }
+    zarnobel::reportWindowMemory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -141,7 +141,7 @@ foreach(rom IN LISTS ROMS)
     file(WRITE "${OUTPUT}.new"
         "// Generated at build time from ${rom_name} (offset ${byte_offset}) of the vgabios "
         "package.\n"
-        "#include \"window/VgaFont.h\"\n\n"
+        "#include \"picture/VgaFont.h\"\n\n"
         "namespace zarnobel {\n\n"
         "const std::array<std::uint8_t, vgaFontBytes> vgaFont = {\n${table}};\n\n"
         "}  // namespace zarnobel\n")

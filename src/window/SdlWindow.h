@@ -1,11 +1,17 @@
 // The program's window: SDL's video started, a resizable window titled "Zarnobel" at scale 2
-// where the display has room (else 1), and a renderer for it. Gives all of it back when destroyed.
+// where the display has room (else 1), at the display's own pixels, with the desktop entry's icon
+// and window class; the window's own surface takes the picture. Gives all of it back when
+// destroyed.
+// The pointer's and touch events are switched off (the program has no use for them), and a close
+// is noticed as SDL sends it, before its event queue.
 #pragma once
 
+#include <atomic>
 #include <stdexcept>
 
 struct SDL_Window;
-struct SDL_Renderer;
+struct SDL_KeyboardEvent;
+union SDL_Event;
 
 namespace zarnobel {
 
@@ -22,11 +28,18 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* window() const { return window_; }
-    SDL_Renderer* renderer() const { return renderer_; }
+    // Whether the window's close or SDL's quit has come, also one that a full event queue could
+    // not take.
+    bool closeRequested() const { return closeRequested_; }
+    // Alt-Enter, the desktop's key for full screen, which types nothing: it switches full screen
+    // on or off (once a press, not on repeats). True for such a key event, which is then had.
+    bool takeFullScreenKey(const SDL_KeyboardEvent& key);
 
   private:
+    static int noticeClose(void* self, SDL_Event* event);
+
+    std::atomic<bool> closeRequested_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
 };
 
 }  // namespace zarnobel

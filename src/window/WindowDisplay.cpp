@@ -56,7 +56,7 @@ bool awaitEventOrInput(std::optional<DisplayClock::time_point> until, int fd) {
 }  // namespace
 
 WindowDisplay::WindowDisplay(std::function<void()> beep)
-    : presenter_(*window_.renderer()), beep_(std::move(beep)) {}
+    : presenter_(*window_.window()), beep_(std::move(beep)) {}
 
 DisplayTime WindowDisplay::now() const {
     return DisplayClock::now() - start_;
@@ -87,6 +87,8 @@ DisplayEvents WindowDisplay::waitForEvents(const EventWait& wait) {
     while (SDL_PollEvent(&event) == 1) {
         handle(event, events);
     }
+    // A close that came while SDL's queue was full is known all the same.
+    events.closed = events.closed || window_.closeRequested();
     return events;
 }
 
@@ -105,6 +107,9 @@ void WindowDisplay::handle(const SDL_Event& event, DisplayEvents& events) {
             }
             break;
         case SDL_KEYDOWN:
+            if (window_.takeFullScreenKey(event.key)) {
+                break;
+            }
             if (event.key.repeat == 0 && !isModifierOrLock(event.key.keysym.scancode)) {
                 events.keyPressed = true;
             }

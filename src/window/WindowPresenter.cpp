@@ -2,93 +2,128 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
 #include "console/CgaPalette.h"
-#include "window/PictureGeometry.h"
+#include "picture/PictureGeometry.h"
 
 namespace zarnobel {
+namespace {
 
-WindowPresenter::WindowPresenter(SDL_Renderer& renderer) : renderer_(renderer) {
-    fitToWindow();
-    createTexture();
-}
+constexpr int pixelBytes = 4;
 
-WindowPresenter::~WindowPresenter() {
-    SDL_DestroyTexture(texture_);
-}
-
-void WindowPresenter::fitToWindow() {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(&renderer_, &width, &height);
-    if (width == windowWidth_ && height == windowHeight_ && texture_ != nullptr) {
-        return;
+Palette paletteFor(const SDL_PixelFormat& format) {
+    Palette palette{};
+    for (std::size_t colour = 0; colour < palette.size(); ++colour) {
+        const Rgb& rgb = cgaRgb[colour];
+        palette[colour] = SDL_MapRGB(&format, rgb.red, rgb.green, rgb.blue);
     }
-    windowWidth_ = width;
-    windowHeight_ = height;
-    windowValid_ = false;
-    const PicturePlacement placement = placePicture(width, height);
-    left_ = placement.left;
-    top_ = placement.top;
-    if (placement.scale != picture_.scale() || texture_ == nullptr) {
-        picture_.setScale(placement.scale);
-        createTexture();
-    }
+    return palette;
 }
 
-void WindowPresenter::createTexture() {
-    SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 picture_.width(), picture_.height());
-    if (texture_ == nullptr) {
-        throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    }
+PixelCanvas canvasOf(SDL_Surface& surface) {
+    return {.pixels = static_cast<Pixel*>(surface.pixels),
+            .width = surface.w,
+            .height = surface.h,
+            .pitch = surface.pitch / pixelBytes};
 }
+
+}  // namespace
+
+WindowPresenter::WindowPresenter(SDL_Window& window) : window_(window) {}
 
 bool WindowPresenter::present(const TextScreen::Grid& grid, int border, DisplayTime time) {
-    fitToWindow();
-    const PixelRect changed = picture_.paint(grid, border, blinkShowsGlyph(time));
-    if (changed.empty() && windowValid_) {
+    SDL_Surface* surface = SDL_GetWindowSurface(&window_);
+    if (surface == nullptr) {
+        windowValid_ = false;
         return false;
     }
-    upload(changed);
-    if (windowValid_ && border == windowBorder_) {
-        drawChange(changed);
-    } else {
-        drawWindow(border);  // the border colour fills the window around the picture too
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+        fitTo(*surface);
+    }
+    const bool whole = !windowValid_ || border != windowBorder_;
+    if (whole) {
+        picture_.invalidate();
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    if (whole) {
+        fillAroundThePicture(*surface, border);
+    }
+    const PixelRect changed = picture_.paint(grid, border, blinkShowsGlyph(time),
+                                             canvasOf(*surface), left_, top_, palette_);
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
     }
     windowValid_ = true;
     windowBorder_ = border;
-    return true;
-}
-
-void WindowPresenter::upload(const PixelRect& rect) {
-    if (rect.empty()) {
-        return;
+    if (whole) {
+        return SDL_UpdateWindowSurface(&window_) == 0;
     }
-    const SDL_Rect area{rect.left, rect.top, rect.width, rect.height};
-    const Pixel* first = picture_.pixels() + rect.top * picture_.width() + rect.left;
-    SDL_UpdateTexture(texture_, &area, first, picture_.width() * static_cast<int>(sizeof(Pixel)));
+    if (changed.empty()) {
+        return false;
+    }
+    const SDL_Rect area{changed.left, changed.top, changed.width, changed.height};
+    return SDL_UpdateWindowSurfaceRects(&window_, &area, 1) == 0;
 }
 
-void WindowPresenter::drawWindow(int border) {
-    const Rgb& colour = cgaRgb[static_cast<std::size_t>(border) & 15U];
-    SDL_SetRenderDrawColor(&renderer_, colour.red, colour.green, colour.blue, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(&renderer_);
-    const SDL_Rect target{left_, top_, picture_.width(), picture_.height()};
-    SDL_RenderCopy(&renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(&renderer_);
+void WindowPresenter::fitTo(SDL_Surface& surface) {
+    if (surface.format->BytesPerPixel != pixelBytes) {
+        throw std::runtime_error("cannot draw in the window: its pixels are not 32 bits");
+    }
+    const int scale = placePicture(surface.w, surface.h, largestScaleShown(surface)).scale;
+    if (scale != picture_.scale()) {
+        try {
+            picture_.setScale(scale);
+        } catch (const std::bad_alloc&) {
+            // Without the memory for the new scale the picture stays at the one it has.
+        }
+    }
+    const PicturePlacement placement = centrePicture(surface.w, surface.h, picture_.scale());
+    surface_ = &surface;
+    surfaceWidth_ = surface.w;
+    surfaceHeight_ = surface.h;
+    palette_ = paletteFor(*surface.format);
+    left_ = placement.left;
+    top_ = placement.top;
+    windowValid_ = false;
 }
 
-// The software renderer draws into the window's own surface, which keeps what was drawn: a
-// change needs only its own rectangle copied again.
-void WindowPresenter::drawChange(const PixelRect& rect) {
-    const SDL_Rect source{rect.left, rect.top, rect.width, rect.height};
-    const SDL_Rect target{left_ + rect.left, top_ + rect.top, rect.width, rect.height};
-    SDL_RenderCopy(&renderer_, texture_, &source, &target);
-    SDL_RenderPresent(&renderer_);
+// A window larger than its screen shows no more of the picture than the screen can. The screen's
+// size is in the desktop's units, which a high-density display divides into more pixels.
+int WindowPresenter::largestScaleShown(const SDL_Surface& surface) const {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(&window_), &bounds) != 0) {
+        return std::numeric_limits<int>::max();
+    }
+    int units = 0;
+    int unused = 0;
+    SDL_GetWindowSize(&window_, &units, &unused);
+    const int pixelsPerUnit = units > 0 ? std::max(1, surface.w / units) : 1;
+    return placePicture(bounds.w * pixelsPerUnit, bounds.h * pixelsPerUnit).scale;
+}
+
+// The border colour around the picture, which paints its own border band.
+void WindowPresenter::fillAroundThePicture(SDL_Surface& surface, int border) {
+    const Uint32 colour = palette_[static_cast<std::size_t>(border) & 15U];
+    const int right = left_ + picture_.width();
+    const int bottom = top_ + picture_.height();
+    const SDL_Rect margins[] = {
+        {0, 0, surface.w, top_},
+        {0, bottom, surface.w, surface.h - bottom},
+        {0, top_, left_, picture_.height()},
+        {right, top_, surface.w - right, picture_.height()},
+    };
+    for (const SDL_Rect& margin : margins) {
+        if (margin.w > 0 && margin.h > 0) {
+            SDL_FillRect(&surface, &margin, colour);
+        }
+    }
 }
 
 std::optional<DisplayTime> WindowPresenter::nextChange(const TextScreen::Grid& grid,

@@ -259,6 +259,9 @@ struct UnreachableWindowCase {
 // its standard input closed; it does not run on where no one sees it.
 TEST(StandardStreams, AWindowWithoutADisplaySaysSoAtOnce) {
     const std::string unreachable = unreachableDisplay();
+    const UnansweringDisplay silent(UnansweringDisplay::Answer::nothing);
+    const UnansweringDisplay halfAnswering(UnansweringDisplay::Answer::halfASetupReply);
+    ASSERT_FALSE(silent.name().empty() || halfAnswering.name().empty());
     const UnreachableWindowCase cases[] = {
         {"DisplayUnset", "", false,
          "zarnobel: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset)\n"},
@@ -270,6 +273,12 @@ TEST(StandardStreams, AWindowWithoutADisplaySaysSoAtOnce) {
         {"NoServerThereStdinClosed", unreachable, true,
          "zarnobel: cannot open a window: cannot reach the display (DISPLAY=" + unreachable +
              ")\n"},
+        {"ServerNeverAnswers", silent.name(), false,
+         "zarnobel: cannot open a window: cannot reach the display (DISPLAY=" + silent.name() +
+             ")\n"},
+        {"ServerAnswersInPart", halfAnswering.name(), false,
+         "zarnobel: cannot open a window: cannot reach the display (DISPLAY=" +
+             halfAnswering.name() + ")\n"},
     };
     for (const UnreachableWindowCase& windowCase : cases) {
         SCOPED_TRACE(windowCase.name);

@@ -1,8 +1,13 @@
 #include "WindowHarness.h"
 
 #include <X11/Xlib.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void stop(pid_t child) {
+void stopProcess(pid_t child) {
     ::kill(child, SIGTERM);
     if (!reapWithin(child, 2000ms)) {
         ::kill(child, SIGKILL);
@@ -91,6 +96,49 @@ std::optional<std::string> runOnDisplay(const std::string& display,
     return text;
 }
 
+UnansweringDisplay::UnansweringDisplay(Answer answer) {
+    constexpr int firstXPort = 6000;
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    for (int number = 150; number < 400 && name_.empty(); ++number) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(firstXPort + number));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(listener_, 16) == 0) {
+            name_ = "127.0.0.1:" + std::to_string(number);
+        }
+    }
+    if (answer == Answer::nothing || name_.empty()) {
+        return;
+    }
+    // Success, protocol 11.0, and 65,535 words of setup to follow, which never come.
+    answering_ = std::thread([this] {
+        std::vector<int> connections;
+        while (!stopping_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) == 1) {
+                const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                constexpr unsigned char start[] = {1, 0, 11, 0, 0, 0, 0xFF, 0xFF};
+                if (connection >= 0 && ::write(connection, start, sizeof start) >= 0) {
+                    connections.push_back(connection);
+                }
+            }
+        }
+        for (const int connection : connections) {
+            ::close(connection);
+        }
+    });
+}
+
+UnansweringDisplay::~UnansweringDisplay() {
+    stopping_ = true;
+    if (answering_.joinable()) {
+        answering_.join();
+    }
+    ::close(listener_);
+}
+
 VirtualDisplay::VirtualDisplay(int width, int height) {
     int ready[2];
     if (::pipe(ready) != 0) {
@@ -130,17 +178,47 @@ bool VirtualDisplay::useInThisProcess() const {
 }
 
 VirtualDisplay::~VirtualDisplay() {
+    stop();
+}
+
+void VirtualDisplay::stop() {
     if (server_ > 0) {
-        stop(server_);
+        stopProcess(server_);
+        server_ = -1;
+    }
+}
+
+WindowManager::WindowManager(const VirtualDisplay& display) {
+    manager_ = ::fork();
+    if (manager_ == 0) {
+        ::setenv("DISPLAY", display.name().c_str(), 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + windowTimeout;
+    while (!running_ && std::chrono::steady_clock::now() < deadline) {
+        const auto check =
+            runOnDisplay(display.name(), {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+        running_ = check && check->find("window id") != std::string::npos;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+WindowManager::~WindowManager() {
+    if (manager_ > 0) {
+        stopProcess(manager_);
     }
 }
 
 WindowRun::WindowRun(const VirtualDisplay& display, const std::filesystem::path& workDirectory,
                      const std::map<std::string, std::string>& environment,
-                     std::vector<std::string> arguments)
+                     std::vector<std::string> arguments, const RunOptions& options)
     : display_(display.name()) {
     auto variables = environment;
-    variables["DISPLAY"] = display_;
+    variables.try_emplace("DISPLAY", display_);
     auto childEnvironment = environmentWith(variables);
     auto environmentPointers = pointersTo(childEnvironment);
     arguments.insert(arguments.begin(), ZARNOBEL_BINARY);
@@ -152,6 +230,15 @@ WindowRun::WindowRun(const VirtualDisplay& display, const std::filesystem::path&
         }
         const int null = ::open("/dev/null", O_RDONLY);
         ::dup2(null, STDIN_FILENO);
+        if (!options.errorOutput.empty()) {
+            const int error =
+                ::open(options.errorOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(error, STDERR_FILENO);
+        }
+        if (options.addressSpaceLimit > 0) {
+            const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         ::execve(pointers[0], pointers.data(), environmentPointers.data());
         ::_exit(127);
     }
@@ -159,7 +246,7 @@ WindowRun::WindowRun(const VirtualDisplay& display, const std::filesystem::path&
 
 WindowRun::~WindowRun() {
     if (child_ > 0 && !exitStatus_) {
-        stop(child_);
+        stopProcess(child_);
     }
 }
 
@@ -221,6 +308,54 @@ void WindowRun::close() {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
     XCloseDisplay(x);
+}
+
+void WindowRun::resize(int width, int height) {
+    runOnDisplay(display_,
+                 {"xdotool", "windowsize", window_, std::to_string(width), std::to_string(height)});
+}
+
+namespace {
+
+// Sends the window `count` events, each made by `make` from its index.
+void sendEvents(const std::string& display, Window target, int count,
+                const std::function<void(Display*, int, XEvent&)>& make) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) {
+        return;
+    }
+    for (int index = 0; index < count; ++index) {
+        XEvent event{};
+        make(x, index, event);
+        XSendEvent(x, target, False, NoEventMask, &event);
+    }
+    XCloseDisplay(x);
+}
+
+}  // namespace
+
+// Motions to two points in turn: a motion to where the pointer already is would be no motion.
+void WindowRun::floodWithPointerMotions(int count) {
+    const Window target = std::stoul(window_);
+    sendEvents(display_, target, count, [target](Display* x, int index, XEvent& event) {
+        event.xmotion.type = MotionNotify;
+        event.xmotion.window = target;
+        event.xmotion.root = DefaultRootWindow(x);
+        event.xmotion.same_screen = True;
+        event.xmotion.x = 10 + index % 2;
+        event.xmotion.y = 10;
+    });
+}
+
+void WindowRun::floodWithKeyPresses(const std::string& keyName, int count) {
+    const Window target = std::stoul(window_);
+    sendEvents(display_, target, count, [&keyName, target](Display* x, int, XEvent& event) {
+        event.xkey.type = KeyPress;
+        event.xkey.window = target;
+        event.xkey.root = DefaultRootWindow(x);
+        event.xkey.same_screen = True;
+        event.xkey.keycode = XKeysymToKeycode(x, XStringToKeysym(keyName.c_str()));
+    });
 }
 
 std::optional<int> WindowRun::waitExit(std::chrono::milliseconds timeout) {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace zarnobel::e2e {
@@ -29,10 +31,49 @@ class VirtualDisplay {
     const std::string& name() const { return name_; }
     // Makes this the display that windows of this process open on; false without a server.
     bool useInThisProcess() const;
+    // Ends the server, as when the display goes away under its clients.
+    void stop();
 
   private:
     pid_t server_ = -1;
     std::string name_;
+};
+
+// A window manager on a display, as a desktop has (it honours a window's full screen request),
+// from construction to destruction.
+class WindowManager {
+  public:
+    explicit WindowManager(const VirtualDisplay& display);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Whether it runs and has announced itself on the display.
+    bool running() const { return running_; }
+
+  private:
+    pid_t manager_ = -1;
+    bool running_ = false;
+};
+
+// A display that takes connections on a TCP display number of its own and never answers them
+// (the kernel accepts them), or answers with the start of a setup reply that never ends.
+class UnansweringDisplay {
+  public:
+    enum class Answer { nothing, halfASetupReply };
+    explicit UnansweringDisplay(Answer answer);
+    ~UnansweringDisplay();
+    UnansweringDisplay(const UnansweringDisplay&) = delete;
+    UnansweringDisplay& operator=(const UnansweringDisplay&) = delete;
+
+    // "127.0.0.1:N", for DISPLAY; empty when no display number could be had.
+    const std::string& name() const { return name_; }
+
+  private:
+    int listener_ = -1;
+    std::string name_;
+    std::atomic<bool> stopping_ = false;
+    std::thread answering_;
 };
 
 // A screenshot: 0x00RRGGBB pixels, row by row.
@@ -46,13 +87,21 @@ struct Screenshot {
 
 inline constexpr std::chrono::milliseconds windowTimeout{15000};
 
+// How the program runs besides its environment and arguments.
+struct RunOptions {
+    // A limit on the program's address space in bytes; none when 0.
+    std::size_t addressSpaceLimit = 0;
+    // Where its standard error goes; the test's own when empty.
+    std::filesystem::path errorOutput;
+};
+
 class WindowRun {
   public:
     // Starts the program with `arguments` in `workDirectory`, on `display`, with the test's
     // environment and the given variables set.
     WindowRun(const VirtualDisplay& display, const std::filesystem::path& workDirectory,
               const std::map<std::string, std::string>& environment = {},
-              std::vector<std::string> arguments = {"--window"});
+              std::vector<std::string> arguments = {"--window"}, const RunOptions& options = {});
     ~WindowRun();
     WindowRun(const WindowRun&) = delete;
     WindowRun& operator=(const WindowRun&) = delete;
@@ -68,6 +117,15 @@ class WindowRun {
     const std::optional<Screenshot>& lastScreenshot() const { return last_; }
     // Asks the window to close, as a window manager's close button does.
     void close();
+    // Resizes the window, as a user or a window manager may.
+    void resize(int width, int height);
+    // Sends the window `count` pointer motions at once, as a wildly moved mouse would.
+    void floodWithPointerMotions(int count);
+    // Sends the window `count` presses of the key named, as a stuck or scripted keyboard would.
+    void floodWithKeyPresses(const std::string& keyName, int count);
+    pid_t pid() const { return child_; }
+    // The window's X id, for tools such as xprop.
+    const std::string& windowId() const { return window_; }
     std::optional<int> waitExit(std::chrono::milliseconds timeout = windowTimeout);
     // CPU time the program has used so far, all its threads.
     std::chrono::nanoseconds cpuTime() const;

@@ -1,7 +1,8 @@
 # Checks which way the includes of src/ point: cmake -DSOURCE_ROOT=<folder holding src> -P this.
 # The core (console, sound) includes no device, terminal or thread header and nothing above it;
 # the sections (shell below library and recipes) never include the menu or an edge; each edge
-# (terminal, audio, window) includes only the core and itself; app may include every folder.
+# (terminal, audio, window) includes only the core and itself, and the window the picture too; the
+# picture includes only the console core and no device header; app may include every folder.
 # A project include names its folder. Every wrong include is listed.
 
 cmake_minimum_required(VERSION 3.25)
@@ -13,7 +14,7 @@ endif()
 set(core_folders console sound)
 set(section_folders shell library recipes)
 set(edge_folders terminal audio window)
-set(project_folders ${core_folders} ${section_folders} ${edge_folders} app)
+set(project_folders ${core_folders} picture ${section_folders} ${edge_folders} app)
 
 # System headers that tie code to the terminal, a sound device, a window or threads.
 set(device_headers
@@ -29,6 +30,8 @@ set(allowed_recipes ${core_folders} shell recipes)
 foreach(edge ${edge_folders})
     set(allowed_${edge} ${core_folders} ${edge})
 endforeach()
+set(allowed_picture console picture)
+list(APPEND allowed_window picture)
 set(allowed_app ${project_folders})
 
 set(violations 0)
@@ -53,10 +56,14 @@ foreach(folder ${project_folders})
                 if(NOT top IN_LIST allowed_${folder})
                     set(wrong "src/${folder} may not include src/${top}")
                 endif()
-            elseif(folder IN_LIST core_folders)
+            elseif(folder IN_LIST core_folders OR folder STREQUAL "picture")
+                set(who "the core")
+                if(folder STREQUAL "picture")
+                    set(who "the picture")
+                endif()
                 foreach(pattern ${device_headers})
                     if(header MATCHES "^${pattern}$")
-                        set(wrong "the core includes no device or thread header")
+                        set(wrong "${who} includes no device or thread header")
                     endif()
                 endforeach()
             endif()

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "RendererShows.h"
+#include "WindowShows.h"
 #include "console/KeyText.h"
 
 namespace zarnobel {
@@ -52,22 +52,20 @@ DisplayEvents look(WindowDisplay& display) {
         {.until = DisplayClock::now(), .want = EventWant::eventsOnly, .keyRoom = 15});
 }
 
-// The renderer of the display's window, found by its title.
-SDL_Renderer* rendererOfTheWindow() {
+// The display's window, found by its title.
+SDL_Window* theWindow() {
     for (Uint32 id = 1; id < 64; ++id) {
         SDL_Window* window = SDL_GetWindowFromID(id);
         if (window != nullptr && std::string(SDL_GetWindowTitle(window)) == "Zarnobel") {
-            return SDL_GetRenderer(window);
+            return window;
         }
     }
     return nullptr;
 }
 
-int windowScale(SDL_Renderer& renderer) {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(&renderer, &width, &height);
-    return std::min(width / reference::pictureWide, height / reference::pictureHigh);
+int windowScale(SDL_Window& window) {
+    const SDL_Surface* surface = SDL_GetWindowSurface(&window);
+    return std::min(surface->w / reference::pictureWide, surface->h / reference::pictureHigh);
 }
 
 class WindowEvents : public testing::Test {
@@ -103,25 +101,25 @@ TEST_F(WindowEvents, AModifierAloneIsNoKeyPress) {
 // The picture stands in the window's own surface: after an expose it is drawn again there, and
 // with nothing lost or changed nothing is drawn.
 TEST_F(WindowEvents, ALostPictureIsDrawnAgain) {
-    SDL_Renderer* renderer = rendererOfTheWindow();
-    ASSERT_NE(renderer, nullptr);
-    const int scale = windowScale(*renderer);
+    SDL_Window* window = theWindow();
+    ASSERT_NE(window, nullptr);
+    const int scale = windowScale(*window);
     TextScreen& screen = display.screen();
     screen.locate(12, 30);
     screen.print("Brewing a stout");
     display.show();
-    ASSERT_TRUE(rendererShows(*renderer, screen.grid(), screen.border(), true, scale));
+    ASSERT_TRUE(windowShows(*window, screen.grid(), screen.border(), true, scale));
 
-    SDL_SetRenderDrawColor(renderer, 255, 0, 255, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer);  // as another window over it would leave it
-    EXPECT_FALSE(look(display).repaint);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 255));  // as another
+    EXPECT_FALSE(look(display).repaint);                                       // window leaves it
     display.show();
-    EXPECT_FALSE(rendererShows(*renderer, screen.grid(), screen.border(), true, scale))
+    EXPECT_FALSE(windowShows(*window, screen.grid(), screen.border(), true, scale))
         << "drawn again with nothing lost";
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
     EXPECT_TRUE(look(display).repaint);
     display.show();
-    EXPECT_TRUE(rendererShows(*renderer, screen.grid(), screen.border(), true, scale));
+    EXPECT_TRUE(windowShows(*window, screen.grid(), screen.border(), true, scale));
 }
 
 // The window manager's close button, or SDL's quit.

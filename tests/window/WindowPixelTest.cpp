@@ -1,15 +1,17 @@
-// The window's pixels as SDL shows them, read back from the renderer on SDL's offscreen driver
-// and held against pictures worked out from the font table and the CGA palette.
+// The window's pixels as SDL shows them, read back from its surface on a virtual X display with
+// room for scale 3, and held against pictures worked out from the font table and the CGA palette.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "ReferencePicture.h"
-#include "RendererShows.h"
 #include "TestSession.h"
+#include "WindowHarness.h"
+#include "WindowShows.h"
 #include "shell/Console.h"
 #include "shell/TitleScreen.h"
 #include "window/SdlWindow.h"
@@ -22,17 +24,25 @@ using namespace std::chrono_literals;
 
 class WindowPixels : public testing::Test {
   protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    static void SetUpTestSuite() {
+        display = std::make_unique<e2e::VirtualDisplay>(3000, 1400);
+        ASSERT_TRUE(display->useInThisProcess()) << "Xvfb did not start";
+    }
+    static void TearDownTestSuite() { display.reset(); }
+
+    // Scale 1 unless a test says otherwise.
+    WindowPixels() { resize(736, 416); }
 
     void resize(int width, int height) { SDL_SetWindowSize(window.window(), width, height); }
 
     testing::AssertionResult windowShows(const TextScreen::Grid& grid, int border, bool blinkOn,
                                          int expectedScale) {
-        return rendererShows(*window.renderer(), grid, border, blinkOn, expectedScale);
+        return zarnobel::windowShows(*window.window(), grid, border, blinkOn, expectedScale);
     }
 
+    static inline std::unique_ptr<e2e::VirtualDisplay> display;
     SdlWindow window;
-    WindowPresenter presenter{*window.renderer()};
+    WindowPresenter presenter{*window.window()};
 };
 
 TEST_F(WindowPixels, TitleScreen) {

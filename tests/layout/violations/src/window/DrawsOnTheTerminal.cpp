@@ -1,10 +1,11 @@
 // An edge that includes the other edges and the program above it: three violations; SDL, the
-// core and its own folder are allowed.
+// core, the picture and its own folder are allowed.
 #include <SDL.h>
 
 #include "app/Session.h"
 #include "audio/AlsaSpeaker.h"
 #include "console/TextScreen.h"
+#include "picture/ScreenPicture.h"
 #include "sound/TickGrid.h"
 #include "terminal/TerminalPresenter.h"
-#include "window/ScreenPicture.h"
+#include "window/SdlWindow.h"

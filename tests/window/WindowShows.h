@@ -1,6 +1,6 @@
-// Whether a renderer's window shows a screen: every pixel read back, the border colour around the
-// picture and the picture at the largest whole scale that fits, centred, as the font table and the
-// CGA palette give it.
+// Whether a window shows a screen: every pixel of its surface read back, the border colour around
+// the picture and the picture at the largest whole scale that fits, centred, as the font table
+// and the CGA palette give it.
 #pragma once
 
 #include <SDL.h>
@@ -15,19 +15,24 @@
 
 namespace zarnobel {
 
-// The window as SDL shows it, one 0x00RRGGBB pixel each.
-inline std::vector<std::uint32_t> readWindow(SDL_Renderer& renderer, int& width, int& height) {
-    SDL_GetRendererOutputSize(&renderer, &width, &height);
+// The window's surface as 0x00RRGGBB pixels, row by row.
+inline std::vector<std::uint32_t> readWindow(SDL_Window& window, int& width, int& height) {
+    SDL_Surface* surface = SDL_GetWindowSurface(&window);
+    width = surface != nullptr ? surface->w : 0;
+    height = surface != nullptr ? surface->h : 0;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
-    SDL_RenderReadPixels(&renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+    if (surface != nullptr) {
+        SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+    }
     return pixels;
 }
 
-inline testing::AssertionResult rendererShows(SDL_Renderer& renderer, const TextScreen::Grid& grid,
-                                              int border, bool blinkOn, int expectedScale) {
+inline testing::AssertionResult windowShows(SDL_Window& window, const TextScreen::Grid& grid,
+                                            int border, bool blinkOn, int expectedScale) {
     int width = 0;
     int height = 0;
-    const auto pixels = readWindow(renderer, width, height);
+    const auto pixels = readWindow(window, width, height);
     const int scale = std::min(width / reference::pictureWide, height / reference::pictureHigh);
     if (scale != expectedScale) {
         return testing::AssertionFailure()

@@ -1,4 +1,4 @@
-#include "window/BlinkPhase.h"
+#include "picture/BlinkPhase.h"
 
 #include <cstdint>
 

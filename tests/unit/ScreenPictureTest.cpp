@@ -2,12 +2,16 @@
 // blink, the scale, and that a paint draws only what changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <vector>
 
+#include "PictureInMemory.h"
 #include "ReferencePicture.h"
-#include "window/BlinkPhase.h"
-#include "window/PictureGeometry.h"
-#include "window/ScreenPicture.h"
+#include "picture/BlinkPhase.h"
+#include "picture/PictureGeometry.h"
+#include "picture/ScreenPicture.h"
 
 namespace zarnobel {
 namespace {
@@ -15,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Every pixel of the picture against the reference, at the picture's scale.
-testing::AssertionResult matchesReference(const ScreenPicture& picture,
+testing::AssertionResult matchesReference(const PictureInMemory& picture,
                                           const TextScreen::Grid& grid, int border, bool blinkOn) {
     const int scale = picture.scale();
     for (int y = 0; y < picture.height(); ++y) {
@@ -48,7 +52,7 @@ TextScreen::Grid everyCodeGrid() {
 TEST(ScreenPicture, EveryCodeInSeveralColourPairsMatchesTheFontAndPalette) {
     const TextScreen::Grid grid = everyCodeGrid();
     for (const bool blinkOn : {true, false}) {
-        ScreenPicture picture;
+        PictureInMemory picture;
         picture.paint(grid, 9, blinkOn);
         EXPECT_TRUE(matchesReference(picture, grid, 9, blinkOn)) << "blink shows glyph " << blinkOn;
     }
@@ -60,7 +64,7 @@ TEST(ScreenPicture, NinthColumnRepeatsTheEighthOnlyForLineDrawingCodes) {
     grid[0][1] = Cell{.code = 65, .foreground = 15, .background = 1};
     grid[0][2] = Cell{.code = 219, .foreground = 14, .background = 4};
     grid[0][3] = Cell{.code = 178, .foreground = 14, .background = 4};
-    ScreenPicture picture;
+    PictureInMemory picture;
     picture.paint(grid, 0, true);
     const int top = borderWidth;
     const auto ninth = [&](int column, int row) {
@@ -80,7 +84,7 @@ TEST(ScreenPicture, NinthColumnRepeatsTheEighthOnlyForLineDrawingCodes) {
 
 TEST(ScreenPicture, ScaleThreeRepeatsEveryPixelAsASquare) {
     const TextScreen::Grid grid = everyCodeGrid();
-    ScreenPicture picture(3);
+    PictureInMemory picture(3);
     picture.paint(grid, 13, true);
     EXPECT_EQ(picture.width(), 2208);
     EXPECT_EQ(picture.height(), 1248);
@@ -89,7 +93,7 @@ TEST(ScreenPicture, ScaleThreeRepeatsEveryPixelAsASquare) {
 
 TEST(ScreenPicture, PaintDrawsOnlyWhatChanged) {
     TextScreen::Grid grid{};
-    ScreenPicture picture(2);
+    PictureInMemory picture(2);
     EXPECT_EQ(picture.paint(grid, 0, true).width, picture.width()) << "the first paint is whole";
     EXPECT_TRUE(picture.paint(grid, 0, true).empty()) << "nothing changed";
 
@@ -113,6 +117,74 @@ TEST(ScreenPicture, PaintDrawsOnlyWhatChanged) {
     EXPECT_TRUE(matchesReference(picture, grid, 9, false));
 }
 
+struct CanvasCase {
+    const char* name;
+    int canvasWidth;
+    int canvasHeight;
+    int left;  // the picture's corner on the canvas
+    int top;
+    int scale;
+};
+
+// Painted straight into someone else's pixels (a window smaller or larger than the picture, rows
+// longer than the canvas is wide): every pixel within the picture as the reference gives it, in
+// the canvas's own colour format, and no pixel outside the picture or the canvas touched.
+TEST(ScreenPicture, PaintsIntoACanvasOnlyWithinIt) {
+    const CanvasCase cases[] = {
+        {"LargerCanvas", 900, 500, 50, 40, 1},
+        {"SmallerCanvas", 600, 300, -68, -58, 1},
+        {"ScaledAndCutOnTheRight", 1500, 900, 100, 30, 2},
+        {"ScaledAndCutAtTheBottomLeft", 1400, 800, -5, 20, 2},
+    };
+    const TextScreen::Grid grid = everyCodeGrid();
+    constexpr Pixel untouched = 0xDEADBEEF;
+    constexpr int padding = 7;  // pixels past the end of each row, not the canvas's
+    // The colours in another format: blue and red swapped, an alpha byte set.
+    Palette swapped{};
+    for (int colour = 0; colour < 16; ++colour) {
+        const Pixel rgb = cgaPixel(colour);
+        swapped[static_cast<std::size_t>(colour)] =
+            0xFF000000U | (rgb & 0xFFU) << 16U | (rgb & 0xFF00U) | rgb >> 16U;
+    }
+    for (const CanvasCase& canvasCase : cases) {
+        SCOPED_TRACE(canvasCase.name);
+        const int pitch = canvasCase.canvasWidth + padding;
+        std::vector<Pixel> pixels(static_cast<std::size_t>(pitch * canvasCase.canvasHeight),
+                                  untouched);
+        const PixelCanvas canvas{pixels.data(), canvasCase.canvasWidth, canvasCase.canvasHeight,
+                                 pitch};
+        ScreenPicture picture(canvasCase.scale);
+        const PixelRect painted =
+            picture.paint(grid, 9, true, canvas, canvasCase.left, canvasCase.top, swapped);
+        const int scale = canvasCase.scale;
+        EXPECT_EQ(painted.left, std::max(0, canvasCase.left));
+        EXPECT_EQ(painted.top, std::max(0, canvasCase.top));
+        const auto firstWrongPixel = [&]() -> testing::AssertionResult {
+            for (int y = 0; y < canvasCase.canvasHeight; ++y) {
+                for (int x = 0; x < pitch; ++x) {
+                    const int px = x - canvasCase.left;
+                    const int py = y - canvasCase.top;
+                    const bool inside = x < canvasCase.canvasWidth && px >= 0 && py >= 0 &&
+                                        px < picture.width() && py < picture.height();
+                    const Pixel rgb =
+                        inside ? reference::pixelAt(grid, 9, true, px / scale, py / scale) : 0;
+                    const Pixel expected =
+                        inside ? 0xFF000000U | (rgb & 0xFFU) << 16U | (rgb & 0xFF00U) | rgb >> 16U
+                               : untouched;
+                    const Pixel shown = pixels[static_cast<std::size_t>(y * pitch + x)];
+                    if (shown != expected) {
+                        return testing::AssertionFailure()
+                               << "pixel (" << x << ", " << y << ") is " << std::hex << shown
+                               << ", expected " << expected;
+                    }
+                }
+            }
+            return testing::AssertionSuccess();
+        };
+        EXPECT_TRUE(firstWrongPixel());
+    }
+}
+
 TEST(ScreenPicture, BlinkCanBeSeenOnlyWithAGlyphInItsOwnColour) {
     TextScreen::Grid grid{};
     EXPECT_FALSE(hasVisibleBlink(grid));
@@ -127,17 +199,27 @@ TEST(ScreenPicture, BlinkCanBeSeenOnlyWithAGlyphInItsOwnColour) {
 struct PlacementCase {
     int width;
     int height;
+    int largestScale;
     PicturePlacement expected;
 };
 
 TEST(PictureGeometry, LargestWholeScaleThatFitsCentred) {
+    constexpr int any = std::numeric_limits<int>::max();
     const PlacementCase cases[] = {
-        {736, 416, {1, 0, 0}},     {1471, 900, {1, 367, 242}}, {1472, 832, {2, 0, 0}},
-        {2211, 1251, {3, 1, 1}},   {3000, 1300, {3, 396, 26}}, {2208, 1247, {2, 368, 207}},
-        {600, 300, {1, -68, -58}},
+        {736, 416, any, {1, 0, 0}},
+        {1471, 900, any, {1, 367, 242}},
+        {1472, 832, any, {2, 0, 0}},
+        {2211, 1251, any, {3, 1, 1}},
+        {3000, 1300, any, {3, 396, 26}},
+        {2208, 1247, any, {2, 368, 207}},
+        {600, 300, any, {1, -68, -58}},
+        // Capped at what the screen can show.
+        {32767, 32767, 2, {2, 15647, 15967}},
+        {2211, 1251, 2, {2, 369, 209}},
+        {600, 300, 0, {1, -68, -58}},
     };
-    for (const auto& [width, height, expected] : cases) {
-        const PicturePlacement placement = placePicture(width, height);
+    for (const auto& [width, height, largestScale, expected] : cases) {
+        const PicturePlacement placement = placePicture(width, height, largestScale);
         EXPECT_EQ(placement.scale, expected.scale) << width << " x " << height;
         EXPECT_EQ(placement.left, expected.left) << width << " x " << height;
         EXPECT_EQ(placement.top, expected.top) << width << " x " << height;

@@ -1,6 +1,9 @@
 // Where the text display's picture stands in a window: 80 x 25 cells of 9 x 16 pixels inside a
-// border of 8 pixels, at the largest whole scale that fits, centred.
+// border of 8 pixels, at the largest whole scale that fits (and that the screen can show),
+// centred.
 #pragma once
+
+#include <limits>
 
 namespace zarnobel {
 
@@ -16,8 +19,13 @@ struct PicturePlacement {
     int top;
 };
 
-// The largest whole scale of at least 1 at which the picture fits the window, centred in it.
-PicturePlacement placePicture(int windowWidth, int windowHeight);
+// The largest whole scale of at least 1, and at most `largestScale`, at which the picture fits
+// the window, centred in it.
+PicturePlacement placePicture(int windowWidth, int windowHeight,
+                              int largestScale = std::numeric_limits<int>::max());
+
+// The picture at `scale`, centred in the window.
+PicturePlacement centrePicture(int windowWidth, int windowHeight, int scale);
 
 // The scale of the first window: 2 where the display's usable area holds it, else 1.
 int firstWindowScale(int displayWidth, int displayHeight);

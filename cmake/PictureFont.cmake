@@ -1,4 +1,4 @@
-# The window's font, generated at build time from the VGA BIOS ROM images of the installed Debian
+# The picture's font, generated at build time from the VGA BIOS ROM images of the installed Debian
 # package vgabios. Defines ZARNOBEL_FONT_SOURCE, the generated C++ file.
 
 set(ZARNOBEL_VGABIOS_ROMS "" CACHE STRING
@@ -29,7 +29,7 @@ if(NOT ZARNOBEL_VGABIOS_ROMS)
     set(ZARNOBEL_VGABIOS_ROMS "${roms}" CACHE STRING "" FORCE)
 endif()
 
-set(ZARNOBEL_FONT_SOURCE "${PROJECT_BINARY_DIR}/generated/window/VgaFont.cpp")
+set(ZARNOBEL_FONT_SOURCE "${PROJECT_BINARY_DIR}/generated/picture/VgaFont.cpp")
 add_custom_command(
     OUTPUT "${ZARNOBEL_FONT_SOURCE}"
     COMMAND "${CMAKE_COMMAND}" "-DROMS=${ZARNOBEL_VGABIOS_ROMS}"

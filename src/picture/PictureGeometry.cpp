@@ -1,12 +1,15 @@
-#include "window/PictureGeometry.h"
+#include "picture/PictureGeometry.h"
 
 #include <algorithm>
 
 namespace zarnobel {
 
-PicturePlacement placePicture(int windowWidth, int windowHeight) {
-    const int scale =
-        std::max(1, std::min(windowWidth / pictureWidth, windowHeight / pictureHeight));
+PicturePlacement placePicture(int windowWidth, int windowHeight, int largestScale) {
+    const int fits = std::min(windowWidth / pictureWidth, windowHeight / pictureHeight);
+    return centrePicture(windowWidth, windowHeight, std::max(1, std::min(fits, largestScale)));
+}
+
+PicturePlacement centrePicture(int windowWidth, int windowHeight, int scale) {
     return {.scale = scale,
             .left = (windowWidth - pictureWidth * scale) / 2,
             .top = (windowHeight - pictureHeight * scale) / 2};

@@ -6,7 +6,7 @@
 
 #include "console/CgaPalette.h"
 #include "console/TextScreen.h"
-#include "window/VgaFont.h"
+#include "picture/VgaFont.h"
 
 namespace zarnobel::reference {
 
