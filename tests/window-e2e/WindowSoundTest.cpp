@@ -2,8 +2,10 @@
 // their ticks as on the terminal, recorded by ALSA's file device.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "TunesRecording.h"
 #include "WindowHarness.h"
@@ -30,6 +32,9 @@ TEST(WindowSoundEndToEnd, TunesSoundForExactlyTheirTicksAtTheirPitches) {
         ASSERT_TRUE(run.waitForWindow());
         run.key("x 6");  // typed ahead, as the keys of standard input are
         EXPECT_TRUE(run.waitForPicture(shows(exitScreen))) << "the exit screen";
+        // The speaker renders 80 ms behind real time: a close sooner than that after the exit's
+        // cut would end the recording at the cut, before the silence that follows it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         run.close();
         EXPECT_EQ(run.waitExit(), std::optional<int>(0));
     }
