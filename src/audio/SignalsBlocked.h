@@ -10,19 +10,16 @@
 #include <thread>
 #include <utility>
 
-namespace zarnobel {
+#include "posix/FaultSignals.h"
 
-// The faults: a fault in a thread that holds it off ends the process at once, without the
-// handler that gives the terminal back.
-inline constexpr int threadFaultSignals[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS,
-                                             SIGFPE, SIGSEGV, SIGSYS};
+namespace zarnobel {
 
 class SignalsBlocked {
   public:
     SignalsBlocked() {
         sigset_t allButFaults;
         sigfillset(&allButFaults);
-        for (const int fault : threadFaultSignals) {
+        for (const int fault : faultSignals) {
             sigdelset(&allButFaults, fault);
         }
         ::pthread_sigmask(SIG_SETMASK, &allButFaults, &previous_);

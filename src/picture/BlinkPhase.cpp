@@ -2,13 +2,14 @@
 
 #include <cstdint>
 
+#include "console/TimeUnits.h"
+
 namespace zarnobel {
 namespace {
 
 // A phase lasts 16 frames at 70 Hz: 16 / 70 s. Counted as a fraction, so no error accumulates.
 constexpr std::int64_t phaseFrames = 16;
 constexpr std::int64_t framesPerSecond = 70;
-constexpr std::int64_t nanosPerSecond = 1'000'000'000;
 
 std::int64_t phaseAt(DisplayTime time) {
     return time.count() * framesPerSecond / (phaseFrames * nanosPerSecond);

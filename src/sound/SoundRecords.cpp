@@ -1,11 +1,11 @@
 #include "sound/SoundRecords.h"
 
+#include "sound/ToneClock.h"
 #include "sound/ToneGenerator.h"
 
 namespace zarnobel {
 namespace {
 
-constexpr int toneClockHz = 1'193'180;
 constexpr int topOctave = 6;
 constexpr std::array<int, 12> topOctaveHz{4186, 4435, 4699, 4978, 5274, 5588,
                                           5920, 6272, 6645, 7040, 7459, 7902};

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "sound/ToneClock.h"
+
 namespace zarnobel {
 
 class SquareWave {
   public:
-    static constexpr std::int64_t toneClockHz = 1'193'180;
-
     SquareWave(std::int64_t sampleRate, std::int16_t amplitude)
         : sampleRate_(sampleRate), amplitude_(amplitude) {}
 

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
+#include "sound/ToneClock.h"
+
 namespace zarnobel {
 
 inline constexpr std::int64_t tickNumerator = 2048;  // seconds per tick, as a fraction
-inline constexpr std::int64_t tickDenominator = 1'193'180;
+inline constexpr std::int64_t tickDenominator = toneClockHz;
 
 // What the clock drives at every tick while it runs.
 class TickTarget {

@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/TimeUnits.h"
 #include "sound/TickClock.h"
 
 namespace zarnobel {
-
-inline constexpr std::int64_t nanosPerSecond = 1'000'000'000;
 
 namespace tick_grid_detail {
 

@@ -1,7 +1,5 @@
-// The signals whose default action ends the process, in two kinds. Those sent from outside are
-// held off while the terminal's state changes. The faults arrive in the thread that caused them
-// and are never held off: a fault in a thread that holds it off ends the process at once,
-// without its handler.
+// The signals whose default action ends the process and that are sent from outside: held off
+// while the terminal's state changes. The faults are the other kind (posix/FaultSignals.h).
 #pragma once
 
 #include <signal.h>
@@ -14,8 +12,6 @@ inline constexpr std::array outsideEndSignals{
     SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
     SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGSTKFLT,
 };
-
-inline constexpr std::array faultSignals{SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
 
 // The signals sent from outside that end the process: the list above and the real-time signals.
 inline sigset_t outsideEndSignalSet() {

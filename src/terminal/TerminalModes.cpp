@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "posix/FaultSignals.h"
+#include "posix/WriteAll.h"
 #include "terminal/EndSignals.h"
 
 #include <array>
@@ -35,23 +37,7 @@ constexpr char showCursor[] = "\x1b[0m\x1b[?25h";
 constexpr char hideCursor[] = "\x1b[?25l";
 
 void writeAll(const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd output{.fd = STDOUT_FILENO, .events = POLLOUT, .revents = 0};
-            if (::poll(&output, 1, -1) >= 0 || errno == EINTR) {
-                continue;
-            }
-        }
-        if (written <= 0) {
-            return;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
+    zarnobel::writeAll(STDOUT_FILENO, bytes, length);  // a terminal gone away takes nothing more
 }
 
 // Everything from here to the handlers is async-signal-safe: write, poll, tcsetattr, sigaction.

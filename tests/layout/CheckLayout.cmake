@@ -2,7 +2,9 @@
 # The core (console, sound) includes no device, terminal or thread header and nothing above it;
 # the sections (shell below library and recipes) never include the menu or an edge; each edge
 # (terminal, audio, window) includes only the core and itself, and the window the picture too; the
-# picture includes only the console core and no device header; app may include every folder.
+# picture includes only the console core and no device header; posix, the edges' shared POSIX
+# helpers, includes nothing of the project, and only terminal and audio include it; app may
+# include every folder.
 # A project include names its folder. Every wrong include is listed.
 
 cmake_minimum_required(VERSION 3.25)
@@ -14,7 +16,7 @@ endif()
 set(core_folders console sound)
 set(section_folders shell library recipes)
 set(edge_folders terminal audio window)
-set(project_folders ${core_folders} picture ${section_folders} ${edge_folders} app)
+set(project_folders ${core_folders} picture posix ${section_folders} ${edge_folders} app)
 
 # System headers that tie code to the terminal, a sound device, a window or threads.
 set(device_headers
@@ -32,6 +34,10 @@ foreach(edge ${edge_folders})
 endforeach()
 set(allowed_picture console picture)
 list(APPEND allowed_window picture)
+# POSIX helpers shared by the terminal and audio edges; they include nothing of the project.
+set(allowed_posix posix)
+list(APPEND allowed_terminal posix)
+list(APPEND allowed_audio posix)
 set(allowed_app ${project_folders})
 
 set(violations 0)
