@@ -77,7 +77,7 @@ packaging-tests: build
 	tests/packaging/install-test.sh
 	tests/packaging/package-test.sh
 
-test: all-tests asan-tests fuzz-tests packaging-tests format-check
+test: all-tests tidy asan-tests fuzz-tests packaging-tests format-check
 
 # The program and its files under PREFIX (default /usr/local); DESTDIR stages them elsewhere.
 install: setup

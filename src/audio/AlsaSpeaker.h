@@ -27,12 +27,12 @@ class AlsaSpeaker final : public ToneGenerator {
     void startTone(std::uint16_t divisor, std::uint64_t tick) override;
     void switchOff(std::uint64_t tick) override;
 
-    std::int64_t sampleRate() const;
+    [[nodiscard]] std::int64_t sampleRate() const;
 
     // For tests: the render thread's rounds so far (each is one wake-up), and whether the stream
     // has stopped for a silence.
-    std::uint64_t renderRounds() const;
-    bool resting() const;
+    [[nodiscard]] std::uint64_t renderRounds() const;
+    [[nodiscard]] bool resting() const;
 
   private:
     struct Stream;

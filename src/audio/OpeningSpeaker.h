@@ -31,7 +31,7 @@ class OpeningSpeaker final : public ToneGenerator {
     void switchOff(std::uint64_t tick) override;
 
     // The device is open and takes the changes.
-    bool opened() const;
+    [[nodiscard]] bool opened() const;
 
   private:
     struct Shared;

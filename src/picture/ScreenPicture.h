@@ -24,7 +24,7 @@ struct PixelRect {
     int width = 0;
     int height = 0;
 
-    bool empty() const { return width <= 0 || height <= 0; }
+    [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
 };
 
 // Pixels to paint into: `width` x `height`, each row `pitch` pixels after the one above.
@@ -51,9 +51,9 @@ class ScreenPicture {
     // What was painted is gone (a new canvas, place or palette): the next paint draws everything.
     void invalidate() { painted_ = false; }
 
-    int scale() const { return scale_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    [[nodiscard]] int scale() const { return scale_; }
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
 
   private:
     // What a cell shows: its glyph (or none, while it blinks off) in its colours.

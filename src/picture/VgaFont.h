@@ -10,7 +10,7 @@ namespace zarnobel {
 
 inline constexpr int glyphWidth = 8;
 inline constexpr int glyphHeight = 16;
-inline constexpr std::size_t vgaFontBytes = 256 * glyphHeight;
+inline constexpr std::size_t vgaFontBytes = std::size_t{256} * glyphHeight;
 
 extern const std::array<std::uint8_t, vgaFontBytes> vgaFont;
 

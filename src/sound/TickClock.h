@@ -30,7 +30,7 @@ class TickClock {
     // A manual clock runs one tick step itself.
     virtual void awaitTick() = 0;
     // The number of the latest tick, for stamping a switch-off outside the tick step.
-    virtual std::uint64_t currentTick() const = 0;
+    [[nodiscard]] virtual std::uint64_t currentTick() const = 0;
     // Stops for good: once it returns, no tick step runs again and start does nothing. Lets the
     // target be destroyed before the clock. Not to be called from a tick step.
     virtual void halt() = 0;

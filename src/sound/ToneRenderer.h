@@ -19,12 +19,12 @@ class ToneRenderer {
 
     // Fills `out` with the samples from position() on and advances position() past them.
     void render(std::span<std::int16_t> out);
-    std::int64_t position() const { return position_; }
-    std::int64_t sampleRate() const { return sampleRate_; }
+    [[nodiscard]] std::int64_t position() const { return position_; }
+    [[nodiscard]] std::int64_t sampleRate() const { return sampleRate_; }
     // The sample of the last change pushed so far (position() if none is ahead).
-    std::int64_t lastChangeSample() const;
+    [[nodiscard]] std::int64_t lastChangeSample() const;
     // The latest change applied was a switch-off (or none has been).
-    bool silent() const { return wave_.silent(); }
+    [[nodiscard]] bool silent() const { return wave_.silent(); }
     // Moves position() on to `sample` without rendering the samples between, as an output that
     // stopped during a silence resumes; changes stamped up to it take effect at the next render.
     // Never moves back.

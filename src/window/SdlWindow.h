@@ -27,10 +27,10 @@ class SdlWindow {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    SDL_Window* window() const { return window_; }
+    [[nodiscard]] SDL_Window* window() const { return window_; }
     // Whether the window's close or SDL's quit has come, also one that a full event queue could
     // not take.
-    bool closeRequested() const { return closeRequested_; }
+    [[nodiscard]] bool closeRequested() const { return closeRequested_; }
     // Alt-Enter, the desktop's key for full screen, which types nothing: it switches full screen
     // on or off (once a press, not on repeats). True for such a key event, which is then had.
     bool takeFullScreenKey(const SDL_KeyboardEvent& key);

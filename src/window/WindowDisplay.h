@@ -26,18 +26,18 @@ class WindowDisplay : public Display {
     TextScreen& screen() override { return screen_; }
     void show() override;
     void ring() override { beep_(); }
-    std::optional<DisplayClock::time_point> nextDeadline() const override;
+    [[nodiscard]] std::optional<DisplayClock::time_point> nextDeadline() const override;
     // Every key comes in the same queue as the close, so keys are reported whatever is wanted,
     // all of them: the session drops what it has no room for.
     DisplayEvents waitForEvents(const EventWait& wait) override;
     void writeReport(std::string_view text) override;
-    bool answersKeys() const override { return true; }
-    bool holdsLastScreen() const override { return true; }
+    [[nodiscard]] bool answersKeys() const override { return true; }
+    [[nodiscard]] bool holdsLastScreen() const override { return true; }
     void giveBack() override {}
 
   private:
     void handle(const SDL_Event& event, DisplayEvents& events);
-    DisplayTime now() const;
+    [[nodiscard]] DisplayTime now() const;
 
     SdlWindow window_;
     WindowPresenter presenter_;

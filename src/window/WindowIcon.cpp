@@ -60,7 +60,8 @@ std::optional<std::uint32_t> colourOf(std::string_view definition) {
 
 IconPixels iconPixels(const std::vector<std::string_view>& drawing, int scale) {
     const auto size = drawing.empty() ? std::nullopt : sizeOf(drawing.front());
-    if (!size || drawing.size() != static_cast<std::size_t>(1 + size->colours + size->height)) {
+    if (!size || drawing.size() != 1 + static_cast<std::size_t>(size->colours) +
+                                       static_cast<std::size_t>(size->height)) {
         return {};
     }
     std::array<std::optional<std::uint32_t>, 256> palette{};
@@ -75,8 +76,8 @@ IconPixels iconPixels(const std::vector<std::string_view>& drawing, int scale) {
     IconPixels icon{size->width * scale, size->height * scale, {}};
     icon.argb.reserve(static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height));
     for (int y = 0; y < icon.height; ++y) {
-        const std::string_view row =
-            drawing[static_cast<std::size_t>(1 + size->colours + y / scale)];
+        const std::string_view row = drawing[1 + static_cast<std::size_t>(size->colours) +
+                                             static_cast<std::size_t>(y / scale)];
         if (row.size() != static_cast<std::size_t>(size->width)) {
             return {};
         }

@@ -26,12 +26,13 @@ class WindowPresenter {
     // The window's contents were lost (exposed, resized): the next present draws them again.
     void invalidate() { windowValid_ = false; }
     // When the picture next changes by itself: the blink's next phase, if a blink can be seen.
-    std::optional<DisplayTime> nextChange(const TextScreen::Grid& grid, DisplayTime time) const;
+    [[nodiscard]] std::optional<DisplayTime> nextChange(const TextScreen::Grid& grid,
+                                                        DisplayTime time) const;
 
   private:
     // Takes a new or resized surface: its colour format, the scale and the picture's place.
     void fitTo(SDL_Surface& surface);
-    int largestScaleShown(const SDL_Surface& surface) const;
+    [[nodiscard]] int largestScaleShown(const SDL_Surface& surface) const;
     void fillAroundThePicture(SDL_Surface& surface, int border);
 
     SDL_Window& window_;
