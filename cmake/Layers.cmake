@@ -7,7 +7,7 @@
 function(zarnobel_layer layer)
     cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "USES;DEVICES;SOURCES")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp")
-    list(FILTER sources EXCLUDE REGEX ".*/src/app/main\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX ".*/src/app/(main|WindowMain)\\.cpp$")
     add_library(zarnobel_${layer} STATIC ${sources} ${LAYER_SOURCES})
     target_include_directories(zarnobel_${layer} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     foreach(used IN LISTS LAYER_USES)

@@ -15,7 +15,8 @@ set(ZARNOBEL_ICON_DIR "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
 # uninstall can take those away again.
 set(ZARNOBEL_INSTALL_FOLDERS
     "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_DATADIR}/zarnobel" "${CMAKE_INSTALL_MANDIR}/man1"
-    "${CMAKE_INSTALL_DATADIR}/applications" "${CMAKE_INSTALL_DOCDIR}")
+    "${CMAKE_INSTALL_DATADIR}/applications" "${CMAKE_INSTALL_DOCDIR}"
+    "${ZARNOBEL_WINDOW_PROGRAM_FOLDER}")
 
 # The man page and the changelog go out compressed, without a time stamp, as Debian wants them.
 function(zarnobel_gzip source output)
@@ -23,7 +24,9 @@ function(zarnobel_gzip source output)
                        COMMAND sh -c "gzip -9 -n -c \"$0\" > \"$1\"" "${source}" "${output}"
                        DEPENDS "${source}" VERBATIM)
 endfunction()
-# The man page names the folder of the installed recipes, under the install prefix.
+# The man page names the folder of the installed recipes and the window program, under the
+# install prefix.
+set(ZARNOBEL_WINDOW_PROGRAM "${CMAKE_INSTALL_FULL_LIBEXECDIR}/zarnobel/zarnobel-window")
 configure_file("${PROJECT_SOURCE_DIR}/docs/zarnobel.1.in" "${ZARNOBEL_STAGED_DIR}/zarnobel.1" @ONLY)
 zarnobel_gzip("${ZARNOBEL_STAGED_DIR}/zarnobel.1" "${ZARNOBEL_STAGED_DIR}/zarnobel.1.gz")
 zarnobel_gzip("${ZARNOBEL_PACKAGING_DIR}/changelog" "${ZARNOBEL_STAGED_DIR}/changelog.gz")
@@ -61,12 +64,15 @@ set(ZARNOBEL_INSTALL_RECORD \"${PROJECT_BINARY_DIR}/install_record.cmake\")
 include(\"${ZARNOBEL_PACKAGING_DIR}/RecordNewFolders.cmake\")")
 
 install(TARGETS zarnobel RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS zarnobel-window RUNTIME DESTINATION "${ZARNOBEL_WINDOW_PROGRAM_FOLDER}")
 # A stripped install (the package's) also drops the compiler's notes, as Debian's own strip does.
-install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+foreach(program "${CMAKE_INSTALL_BINDIR}/zarnobel" "${ZARNOBEL_WINDOW_PROGRAM_FOLDER}/zarnobel-window")
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zarnobel\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\"
         COMMAND_ERROR_IS_FATAL ANY)
 endif()")
+endforeach()
 foreach(icon folder IN ZIP_LISTS ZARNOBEL_ICONS ZARNOBEL_ICON_FOLDERS)
     install(FILES "${icon}" DESTINATION "${folder}" RENAME zarnobel.png)
 endforeach()

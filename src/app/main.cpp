@@ -1,153 +1,25 @@
-// Zarnobel: an interactive reference for people who start to brew beer at home.
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <functional>
+// Zarnobel: an interactive reference for people who start to brew beer at home. The terminal
+// program: it runs on the terminal, and hands --window to the window program, so that a run on
+// the terminal never loads what only the window needs.
 #include <memory>
-#include <new>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/MainMenu.h"
-#include "app/ProgramOptions.h"
-#include "app/Session.h"
-#include "app/StandardDescriptors.h"
-#include "audio/OpenSpeaker.h"
-#include "audio/SpeakerBeep.h"
-#include "audio/ThreadTickClock.h"
-#include "console/FatalError.h"
-#include "console/OutputFailure.h"
-#include "console/ProgramEnd.h"
-#include "shell/TitleScreen.h"
+#include "app/ProgramRun.h"
+#include "app/WindowProgram.h"
 #include "terminal/TerminalDisplay.h"
-#include "window/OpenWindowDisplay.h"
-
-namespace {
-
-using namespace zarnobel;
-
-// The build names the version and the folder the recipes are installed in.
-constexpr ProgramFacts programFacts{.version = ZARNOBEL_VERSION,
-                                    .recipesFolder = ZARNOBEL_RECIPES_FOLDER};
-
-// --help, --version or a bad argument: the text goes out before anything touches the terminal,
-// and a text that cannot be written is a failure, not a silent success.
-int answerWithoutSession(const ProgramRequest& request) {
-    std::FILE* stream = request.kind == ProgramRequest::Kind::printText ? stdout : stderr;
-    if (std::fputs(request.text.c_str(), stream) < 0 || std::fflush(stream) != 0) {
-        std::fprintf(stderr, "zarnobel: cannot write the %s\n",
-                     stream == stdout ? "output" : "message");
-        return EXIT_FAILURE;
-    }
-    return request.exitStatus;
-}
-
-// One line on standard error.
-void tell(std::string_view text) {
-    std::fprintf(stderr, "zarnobel: %.*s\n", static_cast<int>(text.size()), text.data());
-}
-
-// Text memory that runs out anywhere without an error of its own is "Out of string space".
-void showScreens(Console& console, const ProgramRequest& request) {
-    try {
-        TitleScreen(console);
-        MainMenu(console, request.recipesFile);
-    } catch (const std::bad_alloc&) {
-        fatalError(ErrorNumber::outOfStringSpace);
-    }
-}
-
-// Every end of the screens as an exit status; a failure outside the program's own errors still
-// gives the terminal back before it is told.
-int runSession(Session& session, const ProgramRequest& request) {
-    try {
-        showScreens(session.console(), request);
-    } catch (const ProgramEnd& end) {
-        return end.exitStatus;
-    } catch (const FatalErrorRaised& error) {
-        return session.reportFatalError(error);
-    } catch (const OutputFailure&) {
-        throw;  // nothing more can be shown; main tells the cause once the terminal is back
-    } catch (const std::exception& failure) {
-        session.finish();
-        tell(failure.what());
-        return EXIT_FAILURE;
-    }
-    return 0;
-}
-
-// The display the program runs on: a window of its own with --window, otherwise the terminal
-// (or the standard streams where they are none). The window beeps its bells on the speaker.
-std::unique_ptr<Display> openDisplay(const ProgramRequest& request, std::function<void()> beep) {
-    if (request.window) {
-        return openWindowDisplay(std::move(beep));
-    }
-    return std::make_unique<TerminalDisplay>();
-}
-
-// The devices are made before the session and outlive it: the display first, so that the
-// terminal is taken over at once, then the clock, which fixes the tick grid, then the speaker.
-int runProgram(const ProgramRequest& request) {
-    std::unique_ptr<ToneGenerator> speaker;
-    const std::unique_ptr<Display> display = openDisplay(request, [&speaker] {
-        if (speaker) {
-            soundBeep(*speaker);
-        }
-    });
-    ThreadTickClock clock;
-    speaker = openSpeaker();
-    Session session(*display, clock, *speaker);
-    const int exitStatus = runSession(session, request);
-    session.finish();
-    return exitStatus;
-}
-
-// Done before the session opens anything of its own. The terminal display needs standard input
-// and output; the window uses none of the three, so closed ones are put on /dev/null instead.
-int checkStandardStreams(const ProgramRequest& request) {
-    if (request.window) {
-        if (const std::string_view unfilled = fillClosedStandardStreams(); !unfilled.empty()) {
-            if (standardErrorIsOpen()) {
-                tell("cannot open /dev/null for the closed " + std::string(unfilled));
-            }
-            return EXIT_FAILURE;
-        }
-        return 0;
-    }
-    if (!fillClosedStandardError()) {
-        return EXIT_FAILURE;  // nowhere to say why
-    }
-    if (const std::string_view closed = closedStandardStream(); !closed.empty()) {
-        tell(std::string(closed) + " is closed");
-        return EXIT_FAILURE;
-    }
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
+    using namespace zarnobel;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const ProgramRequest request = parseProgramOptions(arguments, programFacts);
+    const ProgramRequest request = parseProgramOptions(arguments, programFacts());
     if (request.kind != ProgramRequest::Kind::runSession) {
         return answerWithoutSession(request);
     }
-    if (const int status = checkStandardStreams(request); status != 0) {
-        return status;
+    if (request.window) {
+        return startWindowProgram(argv);
     }
-    try {
-        return runProgram(request);
-    } catch (const OutputFailure& failure) {  // the session has given the terminal back by now
-        if (!failure.readerGone()) {
-            tell(failure.what());
-        }
-        return EXIT_FAILURE;
-    } catch (const std::bad_alloc&) {
-        tell("cannot start: out of memory");
-        return EXIT_FAILURE;
-    } catch (const std::exception& failure) {  // no terminal to take over, or no window to open
-        tell(failure.what());
-        return EXIT_FAILURE;
-    }
+    return runProgram(request, [](const std::function<void()>& /*beep*/) {
+        return std::make_unique<TerminalDisplay>();
+    });
 }

@@ -6,14 +6,16 @@
 
 namespace zarnobel {
 
-// Where keys come from: the terminal through the key decoder, or the bytes of standard input.
+// Where keys come from: the session, which keeps the keys its display reports.
 class KeySource {
   public:
     virtual ~KeySource() = default;
     // The oldest pending key: its key text, or the empty text for a key that gives none.
-    // Nothing when no key is pending. Throws ProgramEnd when the input has ended.
+    // Nothing when no key is pending; never waits for one. Throws ProgramEnd when the input has
+    // ended, or the display was closed.
     virtual std::optional<std::string> takeKey() = 0;
-    // Blocks until a key may be pending; the screen is shown before the wait.
+    // Blocks until a key may be pending (or the screen must be shown again); the screen is shown
+    // before the wait.
     virtual void awaitKey() = 0;
 };
 

@@ -50,6 +50,7 @@ bool WindowPresenter::present(const TextScreen::Grid& grid, int border, DisplayT
         picture_.invalidate();
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        windowValid_ = false;
         return false;
     }
     if (whole) {
@@ -60,16 +61,16 @@ bool WindowPresenter::present(const TextScreen::Grid& grid, int border, DisplayT
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
     }
-    windowValid_ = true;
     windowBorder_ = border;
-    if (whole) {
-        return SDL_UpdateWindowSurface(&window_) == 0;
-    }
-    if (changed.empty()) {
+    if (!whole && changed.empty()) {
         return false;
     }
     const SDL_Rect area{changed.left, changed.top, changed.width, changed.height};
-    return SDL_UpdateWindowSurfaceRects(&window_, &area, 1) == 0;
+    const bool pushed = whole ? SDL_UpdateWindowSurface(&window_) == 0
+                              : SDL_UpdateWindowSurfaceRects(&window_, &area, 1) == 0;
+    // What could not be pushed is not in the window: the next present pushes all of it.
+    windowValid_ = pushed;
+    return pushed;
 }
 
 void WindowPresenter::fitTo(SDL_Surface& surface) {

@@ -40,6 +40,7 @@ expected_files() {  # prefix (without the leading slash)
     local prefix=$1 icon size
     {
         echo "$prefix/bin/zarnobel"
+        echo "$prefix/libexec/zarnobel/zarnobel-window"
         echo "$prefix/share/zarnobel/recipe.lst"
         echo "$prefix/share/man/man1/zarnobel.1.gz"
         for entry in "$root"/packaging/*.desktop; do
@@ -72,9 +73,11 @@ check_desktop_entries() {  # applications folder, the data folder their Path nam
         "$(grep -E '^(Exec|Terminal)=' "$1/zarnobel-terminal.desktop" | tr '\n' ' ' | sed 's/ $//')"
 }
 
-# The man page as the build writes it for the recipes' folder under an install prefix.
-man_page_for() {  # the folder of the installed recipes
-    sed "s|@ZARNOBEL_RECIPES_FOLDER@|$1|g" "$root/docs/zarnobel.1.in"
+# The man page as the build writes it for an install prefix: the installed recipes' folder and
+# the window program under it.
+man_page_for() {  # the install prefix
+    sed -e "s|@ZARNOBEL_RECIPES_FOLDER@|$1/share/zarnobel|g" \
+        -e "s|@ZARNOBEL_WINDOW_PROGRAM@|$1/libexec/zarnobel/zarnobel-window|g" "$root/docs/zarnobel.1.in"
 }
 
 finish() {

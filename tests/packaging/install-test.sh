@@ -12,8 +12,9 @@ prefix="$stage/usr/local"
 expect_equal "installed files" "$( (expected_files usr/local; echo usr/local/share/doc/zarnobel/LICENSE) | sort)" \
     "$(cd "$stage" && find . -type f | sed 's|^\./||' | sort)"
 expect_equal "program mode" "755" "$(stat -c %a "$prefix/bin/zarnobel")"
+expect_equal "window program mode" "755" "$(stat -c %a "$prefix/libexec/zarnobel/zarnobel-window")"
 expect_equal "file modes" "644" \
-    "$(find "$prefix" -type f ! -name zarnobel -printf '%m\n' | sort -u)"
+    "$(find "$prefix" -type f ! -name zarnobel ! -name zarnobel-window -printf '%m\n' | sort -u)"
 expect_equal "folder modes" "755" "$(find "$stage" -mindepth 1 -type d -printf '%m\n' | sort -u)"
 
 version=$("$root/build/zarnobel" --version)
@@ -23,7 +24,7 @@ expect_contains "installed --help names the shipped recipes" \
 cmp -s "$root/data/recipe.lst" "$prefix/share/zarnobel/recipe.lst" ||
     fail "the shipped recipes are not the checkout's, byte for byte"
 expect_equal "the installed man page names the installed recipes" \
-    "$(man_page_for /usr/local/share/zarnobel)" "$(zcat "$prefix/share/man/man1/zarnobel.1.gz")"
+    "$(man_page_for /usr/local)" "$(zcat "$prefix/share/man/man1/zarnobel.1.gz")"
 
 check_desktop_entries "$prefix/share/applications" /usr/local/share/zarnobel
 

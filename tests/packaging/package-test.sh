@@ -28,9 +28,10 @@ contents=$(dpkg-deb --contents "$deb")
 expect_equal "packaged files" "$(expected_files usr)" \
     "$(awk '$1 !~ /^d/ {print $6}' <<< "$contents" | sed 's|^\./||' | sort)"
 expect_equal "owners" "root/root" "$(awk '{print $2}' <<< "$contents" | sort -u)"
-expect_equal "program mode" "-rwxr-xr-x" "$(awk '$6 == "./usr/bin/zarnobel" {print $1}' <<< "$contents")"
+programs='$6 == "./usr/bin/zarnobel" || $6 == "./usr/libexec/zarnobel/zarnobel-window"'
+expect_equal "program modes" "-rwxr-xr-x" "$(awk "$programs {print \$1}" <<< "$contents" | sort -u)"
 expect_equal "file modes" "-rw-r--r--" \
-    "$(awk '$1 !~ /^d/ && $6 != "./usr/bin/zarnobel" {print $1}' <<< "$contents" | sort -u)"
+    "$(awk "\$1 !~ /^d/ && !($programs) {print \$1}" <<< "$contents" | sort -u)"
 expect_equal "folder modes" "drwxr-xr-x" "$(awk '$1 ~ /^d/ {print $1}' <<< "$contents" | sort -u)"
 dpkg-deb --control "$deb" "$scratch/control"
 expect_equal "control file modes" "644" \
@@ -55,6 +56,10 @@ expect_equal "extracted --version" "zarnobel $version" "$("$tree/usr/bin/zarnobe
 expect_contains "extracted --help names the shipped recipes" \
     "cd /usr/share/zarnobel && zarnobel" "$("$tree/usr/bin/zarnobel" --help)"
 expect_contains "the program is stripped" "stripped" "$(file -b "$tree/usr/bin/zarnobel")"
+expect_contains "the window program is stripped" "stripped" \
+    "$(file -b "$tree/usr/libexec/zarnobel/zarnobel-window")"
+expect_equal "the terminal program loads no window library" "" \
+    "$(ldd "$tree/usr/bin/zarnobel" | grep -E 'libSDL2|libX11' || true)"
 check_desktop_entries "$tree/usr/share/applications" /usr/share/zarnobel
 expect_equal "changelog version" "$version" \
     "$(zcat "$tree/usr/share/doc/zarnobel/changelog.gz" | dpkg-parsechangelog -l- -S Version)"
@@ -63,7 +68,7 @@ expect_equal "copyright format" \
     "$(head -n 1 "$tree/usr/share/doc/zarnobel/copyright")"
 packaged_page=$(zcat "$tree/usr/share/man/man1/zarnobel.1.gz")
 expect_equal "the packaged man page names the packaged recipes" \
-    "$(man_page_for /usr/share/zarnobel)" "$packaged_page"
+    "$(man_page_for /usr)" "$packaged_page"
 case "$packaged_page" in
     *"/usr/local/share/zarnobel"*) fail "the packaged man page names /usr/local/share/zarnobel" ;;
 esac

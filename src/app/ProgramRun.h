@@ -1,0 +1,30 @@
+// What the program's two entries share: the terminal program's and the window program's. They
+// differ only in the display they open.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "app/ProgramOptions.h"
+#include "console/Display.h"
+
+namespace zarnobel {
+
+// Opens the display; the window, which has no bell of its own, sounds `beep` for one.
+using DisplayOpening = std::function<std::unique_ptr<Display>(std::function<void()> beep)>;
+
+// The version and the folder the recipes are installed in, as the build names them.
+ProgramFacts programFacts();
+
+// --help, --version or a bad argument: the text and the exit status.
+int answerWithoutSession(const ProgramRequest& request);
+
+// The run the options ask for: the standard streams checked, the display, clock and speaker
+// made, the screens shown, the end; the exit status.
+int runProgram(const ProgramRequest& request, const DisplayOpening& openDisplay);
+
+// One line on standard error, after the program's name.
+void tell(std::string_view text);
+
+}  // namespace zarnobel
