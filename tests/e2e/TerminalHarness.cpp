@@ -297,6 +297,7 @@ void TerminalHarness::launch(const LaunchOptions& options) {
     const std::string outputFile =
         options.outputFile.empty() ? "" : (workDirectory_ / options.outputFile).string();
 
+    forkedAt_ = Clock::now();
     child_ = ::fork();
     if (child_ < 0) {
         throwErrno("fork");

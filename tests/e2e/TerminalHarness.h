@@ -128,6 +128,9 @@ class TerminalHarness {
     // The signal that ended the program, after waitExit; nothing when it exited by itself.
     std::optional<int> endSignal() const { return endSignal_; }
     bool isRunning();
+    // The program's process id, e.g. to read its /proc entries; the time just before its fork.
+    pid_t processId() const { return child_; }
+    std::chrono::steady_clock::time_point forkedAt() const { return forkedAt_; }
 
     // Cells in the program's grid coordinates, 1-based from the grid origin, so that row 0 is
     // the frame above a framed grid; a cell outside the terminal throws std::out_of_range.
@@ -179,6 +182,7 @@ class TerminalHarness {
     int childHandle_ = -1;  // pidfd of the child, readable once it has exited
     int inputPipe_ = -1;    // the write end of the program's standard input, when a pipe
     pid_t child_ = -1;
+    std::chrono::steady_clock::time_point forkedAt_;
     std::optional<int> exitStatus_;
     std::optional<int> endSignal_;
     bool outputComplete_ = false;
