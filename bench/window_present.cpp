@@ -118,7 +118,7 @@ long residentBytes() {
     char line[256];
     long kilobytes = 0;
     while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
-        if (std::sscanf(line, "VmRSS: %ld b", &kilobytes) == 1) {
+        if (std::sscanf(line, "VmRSS: %ld kB", &kilobytes) == 1) {
             break;
         }
     }

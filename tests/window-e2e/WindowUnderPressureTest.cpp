@@ -29,7 +29,7 @@ std::string contentsOf(const fs::path& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-// Resident memory of a process in b, from its status file.
+// Resident memory of a process in kB, from its status file.
 long residentKilobytes(pid_t process) {
     std::ifstream status("/proc/" + std::to_string(process) + "/status");
     for (std::string line; std::getline(status, line);) {
@@ -103,7 +103,7 @@ TEST_F(WindowUnderPressure, ShrinkingTheWindowGivesItsMemoryBack) {
     std::this_thread::sleep_for(1s);
     run->resize(1472, 832);
     ASSERT_TRUE(titleShown(*run).has_value());
-    EXPECT_LT(residentKilobytes(run->pid()), small + 50'000) << "b resident, from " << small;
+    EXPECT_LT(residentKilobytes(run->pid()), small + 50'000) << "kB resident, from " << small;
     run->close();
     EXPECT_EQ(run->waitExit(), std::optional<int>(0));
 }
