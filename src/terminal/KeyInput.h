@@ -19,6 +19,9 @@ class KeyInput {
     virtual void take(DisplayEvents& events, std::size_t room) = 0;
     // Keys are there to take without waiting.
     [[nodiscard]] virtual bool holdsKeys() const = 0;
+    // Keys beyond the room are held back rather than dropped (a key stream): with no room, there
+    // is nothing to wait for from this input.
+    [[nodiscard]] virtual bool holdsBackKeys() const = 0;
     // When a key begun is to be given as it stands, if one is begun.
     [[nodiscard]] virtual std::optional<DisplayClock::time_point> deadline() const = 0;
 };

@@ -17,6 +17,7 @@ class StreamKeyInput : public KeyInput {
     [[nodiscard]] int fd() const override { return fd_; }
     void take(DisplayEvents& events, std::size_t room) override;
     [[nodiscard]] bool holdsKeys() const override { return position_ < count_; }
+    [[nodiscard]] bool holdsBackKeys() const override { return true; }
     [[nodiscard]] std::optional<DisplayClock::time_point> deadline() const override {
         return std::nullopt;
     }

@@ -66,13 +66,15 @@ std::optional<DisplayClock::time_point> TerminalDisplay::nextDeadline() const {
 
 DisplayEvents TerminalDisplay::waitForEvents(const EventWait& wait) {
     const bool wantKeys = wait.want == EventWant::keysAndEvents;
+    // A key stream with no room left has nothing to give: its keys wait, and so does the wait.
+    const bool keysCanCome = wantKeys && (wait.keyRoom > 0 || !keys_->holdsBackKeys());
     std::optional<DisplayClock::time_point> until = wait.until;
-    if (wantKeys && keys_->holdsKeys()) {
+    if (keysCanCome && keys_->holdsKeys()) {
         until = DisplayClock::now();
     }
     DisplayEvents events;
     events.readable =
-        awaitInput({wantKeys ? keys_->fd() : -1, modes_.resizeFd(), wait.readableFd}, until)[2];
+        awaitInput({keysCanCome ? keys_->fd() : -1, modes_.resizeFd(), wait.readableFd}, until)[2];
     events.repaint = takeResize();
     if (wantKeys) {
         keys_->take(events, wait.keyRoom);

@@ -15,6 +15,7 @@ class TerminalKeyInput : public KeyInput {
     // as they come rather than left to pile up.
     void take(DisplayEvents& events, std::size_t room) override;
     [[nodiscard]] bool holdsKeys() const override { return false; }
+    [[nodiscard]] bool holdsBackKeys() const override { return false; }
     [[nodiscard]] std::optional<DisplayClock::time_point> deadline() const override;
 
   private:
