@@ -59,15 +59,28 @@ class WindowUnderPressure : public testing::Test {
         return run;
     }
 
-    // The title screen at scale 2, once drawn and its tune begun.
+    // The title screen at scale 2, once drawn and its key prompt shown after the intro tune's
+    // play (0.39 s); a machine under load may take longer, so the picture must also hold still.
     static std::optional<e2e::Screenshot> titleShown(e2e::WindowRun& run) {
         const bool drawn = run.waitForPicture([](const e2e::Screenshot& shot) {
             return shot.width == 1472 && shot.height == 832 &&
                    std::any_of(shot.pixels.begin(), shot.pixels.end(),
                                [](std::uint32_t pixel) { return pixel != 0; });
         });
-        std::this_thread::sleep_for(300ms);
-        return drawn ? run.screenshot() : std::nullopt;
+        if (!drawn) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(600ms);
+        std::optional<e2e::Screenshot> shown = run.screenshot();
+        for (int look = 0; look < 20 && shown; ++look) {
+            std::this_thread::sleep_for(200ms);
+            std::optional<e2e::Screenshot> again = run.screenshot();
+            if (again && again->pixels == shown->pixels) {
+                return again;
+            }
+            shown = std::move(again);
+        }
+        return shown;
     }
 
     e2e::VirtualDisplay display_{1600, 1000};
