@@ -15,7 +15,7 @@ endif()
 
 set(core_folders console sound)
 set(section_folders shell library recipes)
-set(edge_folders terminal audio window)
+set(edge_folders terminal audio window web)
 set(project_folders ${core_folders} picture posix ${section_folders} ${edge_folders} app)
 
 # System headers that tie code to the terminal, a sound device, a window or threads.
