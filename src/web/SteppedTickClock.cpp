@@ -1,0 +1,50 @@
+#include "web/SteppedTickClock.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "sound/TickGrid.h"
+
+namespace zarnobel {
+
+SteppedTickClock::SteppedTickClock(Now now, SleepUntil sleepUntil)
+    : now_(std::move(now)), sleepUntil_(std::move(sleepUntil)) {}
+
+void SteppedTickClock::start() {
+    if (running_ || halted_ || target_ == nullptr) {
+        return;
+    }
+    running_ = true;
+    nextTick_ = std::max(nearestTickAtNanos(now_()), nextTick_);
+}
+
+void SteppedTickClock::awaitTick() {
+    if (!running_) {
+        return;
+    }
+    const std::uint64_t before = nextTick_;
+    runDueTicks();
+    if (running_ && nextTick_ == before) {
+        sleepUntil_(tickStartNanos(nextTick_));
+        runDueTicks();
+    }
+}
+
+void SteppedTickClock::runDueTicks() {
+    const std::uint64_t due = tickAtNanos(now_());
+    while (running_ && nextTick_ <= due && step()) {
+    }
+}
+
+bool SteppedTickClock::step() {
+    currentTick_ = nextTick_++;
+    running_ = target_->tickStep(currentTick_);
+    return running_;
+}
+
+void SteppedTickClock::halt() {
+    halted_ = true;
+    running_ = false;
+}
+
+}  // namespace zarnobel

@@ -1,0 +1,47 @@
+// The tick clock of a page, which has no threads: the tick steps run in the program's own flow,
+// from its waits (awaitTick) and from a page timer while the program is suspended (runDueTicks).
+// Each step that comes late runs with its own number; none is skipped.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "sound/TickClock.h"
+
+namespace zarnobel {
+
+class SteppedTickClock final : public TickClock {
+  public:
+    // Nanoseconds since tick 0 began.
+    using Now = std::function<std::int64_t()>;
+    // Gives control back until the time (nanoseconds since tick 0) has come: the page suspends.
+    using SleepUntil = std::function<void(std::int64_t)>;
+
+    SteppedTickClock(Now now, SleepUntil sleepUntil);
+
+    void attach(TickTarget& target) override { target_ = &target; }
+    // From idle, the run starts at the grid tick nearest to now, never at one already stepped.
+    void start() override;
+    // Runs the ticks that are due; where none is, sleeps until the next one and runs it.
+    void awaitTick() override;
+    [[nodiscard]] std::uint64_t currentTick() const override { return currentTick_; }
+    void halt() override;
+
+    // Runs every tick that is due by now, each with its own number.
+    void runDueTicks();
+    [[nodiscard]] bool running() const { return running_; }
+
+  private:
+    // Steps tick nextTick_; false once the clock has gone idle or halted.
+    bool step();
+
+    Now now_;
+    SleepUntil sleepUntil_;
+    TickTarget* target_ = nullptr;
+    bool running_ = false;
+    bool halted_ = false;
+    std::uint64_t nextTick_ = 0;
+    std::uint64_t currentTick_ = 0;
+};
+
+}  // namespace zarnobel
