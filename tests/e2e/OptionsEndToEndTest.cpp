@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TerminalHarness.h"
+#include "TestFiles.h"
 
 namespace zarnobel::e2e {
 namespace {
@@ -30,11 +31,6 @@ std::string asWritten(std::string terminalBytes) {
         terminalBytes.erase(at, 1);
     }
     return terminalBytes;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
 }
 
 std::vector<OptionCase> optionCases() {
@@ -62,7 +58,7 @@ TEST(OptionsEndToEnd, EachOptionWritesItsTextToItsStreamAndLeavesTheTerminalAlon
         TerminalHarness separate;
         separate.start({.arguments = optionCase.arguments, .outputFile = "stdout"});
         EXPECT_EQ(separate.waitExit(), optionCase.exitStatus);
-        const std::string output = readFile(separate.workDirectory() / "stdout");
+        const std::string output = contentsOf(separate.workDirectory() / "stdout");
         EXPECT_EQ(output.substr(0, optionCase.standardOutputStart.size()),
                   optionCase.standardOutputStart);
         EXPECT_EQ(optionCase.standardOutputStart.empty(), output.empty());
@@ -84,7 +80,7 @@ TEST(OptionsEndToEnd, HelpSaysWhereTheShippedRecipesAreAndHowToStartThere) {
     TerminalHarness terminal;
     terminal.start({.arguments = {"--help"}, .outputFile = "stdout"});
     ASSERT_EQ(terminal.waitExit(), 0);
-    const std::string help = readFile(terminal.workDirectory() / "stdout");
+    const std::string help = contentsOf(terminal.workDirectory() / "stdout");
     const std::string folder = ZARNOBEL_EXPECTED_RECIPES_FOLDER;
     EXPECT_NE(help.find("  --help "), std::string::npos) << help;
     EXPECT_NE(help.find("  --version "), std::string::npos) << help;

@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "TestFiles.h"
 #include "WindowHarness.h"
 
 namespace zarnobel::e2e {
@@ -28,17 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-
-std::string contentsOf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 struct Finished {
     std::optional<int> exitStatus;  // nothing when it had to be killed at the deadline

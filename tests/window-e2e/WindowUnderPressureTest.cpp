@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "TestFiles.h"
 #include "WindowHarness.h"
 
 namespace zarnobel {
@@ -17,17 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-
-std::string contentsOf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 // Resident memory of a process in kB, from its status file.
 long residentKilobytes(pid_t process) {
