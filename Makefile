@@ -4,19 +4,24 @@ PACKAGES := cmake ninja-build g++ clang pkg-config clang-format clang-tidy libcl
             libtermkey-dev libvterm-dev libasound2-dev libgtest-dev libgmock-dev libbenchmark-dev \
             dpkg-dev file lintian desktop-file-utils man-db groff-base \
             libunibilium-dev libncurses-dev locales less \
-            libsdl2-dev libx11-dev vgabios xvfb xdotool x11-apps imagemagick x11-utils openbox
+            libsdl2-dev libx11-dev vgabios xvfb xdotool x11-apps imagemagick x11-utils openbox \
+            emscripten chromium
 BUILD := build
 PACKAGE_BUILD ?= build-deb
 PREFIX ?= /usr/local
 # Debian's own compiler and linker flags for the package (hardening included).
 PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 ASAN_BUILD := build-asan
+WEB_BUILD := build-web
+# Debian's emscripten runs its optimizer on the system's Node.js modules.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_SEED ?= 1
 JOBS ?= $(shell nproc)
 
 .PHONY: setup build run test unit-tests all-tests tidy asan-tests fuzz-tests packaging-tests bench format \
+        web run-web web-node-modules \
         format-check clean install uninstall package
 
 setup:
@@ -40,6 +45,20 @@ build: setup $(BUILD)/build.ninja
 
 run: build
 	cd data && ../$(BUILD)/zarnobel
+
+# The static site in $(WEB_BUILD)/site/: the program compiled by emscripten, and its page.
+web: setup
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DZARNOBEL_TESTS=OFF >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the site on 127.0.0.1 and prints its address.
+run-web: web
+	node tests/web/serve.js $(WEB_BUILD)/site $${PORT:-8080}
+
+# The browser tests' own packages, exactly as the lockfile has them.
+web-node-modules: setup
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 
 # The fast loop: the unit tests only, in seconds.
 unit-tests: build

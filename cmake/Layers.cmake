@@ -1,13 +1,17 @@
 # One static library per layer of src/, linked only along the layers' edges of docs/design.md:
-# zarnobel_layer(NAME USES <layers> DEVICES <libraries> SOURCES <more sources>) builds
-# zarnobel_NAME from src/NAME/*.cpp. A device library links privately, so its headers are found
+# zarnobel_layer(NAME USES <layers> DEVICES <libraries> SOURCES <more sources> EXCLUDE <regexes>)
+# builds zarnobel_NAME from src/NAME/*.cpp, but the files the regexes match. A device library links privately, so its headers are found
 # only where its edge is built. Each layer also gets a link check, zarnobel_links_NAME, which
 # takes every object of the layer with only the layers it may use: a call against the layers
 # fails to link there, whether or not a program uses the call.
 function(zarnobel_layer layer)
-    cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "USES;DEVICES;SOURCES")
+    cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "USES;DEVICES;SOURCES;EXCLUDE")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp")
-    list(FILTER sources EXCLUDE REGEX ".*/src/app/(main|WindowMain)\\.cpp$")
+    # The programs' entries are the programs' own.
+    list(FILTER sources EXCLUDE REGEX ".*/src/app/(main|WindowMain|WebMain)\\.cpp$")
+    foreach(excluded IN LISTS LAYER_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${excluded}")
+    endforeach()
     add_library(zarnobel_${layer} STATIC ${sources} ${LAYER_SOURCES})
     target_include_directories(zarnobel_${layer} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     foreach(used IN LISTS LAYER_USES)

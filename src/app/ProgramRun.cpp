@@ -10,16 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/MainMenu.h"
+#include "app/ScreensRun.h"
 #include "app/Session.h"
 #include "app/StandardDescriptors.h"
 #include "audio/OpenSpeaker.h"
 #include "audio/SpeakerBeep.h"
 #include "audio/ThreadTickClock.h"
-#include "console/FatalError.h"
 #include "console/OutputFailure.h"
-#include "console/ProgramEnd.h"
-#include "shell/TitleScreen.h"
 
 namespace zarnobel {
 namespace {
@@ -45,40 +42,7 @@ int answerWithoutSession(const ProgramRequest& request) {
     return request.exitStatus;
 }
 
-void tell(std::string_view text) {
-    std::fprintf(stderr, "zarnobel: %.*s\n", static_cast<int>(text.size()), text.data());
-}
-
 namespace {
-
-// Text memory that runs out anywhere without an error of its own is "Out of string space".
-void showScreens(Console& console, const ProgramRequest& request) {
-    try {
-        TitleScreen(console);
-        MainMenu(console, request.recipesFile);
-    } catch (const std::bad_alloc&) {
-        fatalError(ErrorNumber::outOfStringSpace);
-    }
-}
-
-// Every end of the screens as an exit status; a failure outside the program's own errors still
-// gives the terminal back before it is told.
-int runSession(Session& session, const ProgramRequest& request) {
-    try {
-        showScreens(session.console(), request);
-    } catch (const ProgramEnd& end) {
-        return end.exitStatus;
-    } catch (const FatalErrorRaised& error) {
-        return session.reportFatalError(error);
-    } catch (const OutputFailure&) {
-        throw;  // nothing more can be shown; main tells the cause once the terminal is back
-    } catch (const std::exception& failure) {
-        session.finish();
-        tell(failure.what());
-        return EXIT_FAILURE;
-    }
-    return 0;
-}
 
 // The devices are made before the session and outlive it: the display first, so that the
 // terminal is taken over at once, then the clock, which fixes the tick grid, then the speaker.
@@ -92,7 +56,7 @@ int runDevicesAndSession(const ProgramRequest& request, const DisplayOpening& op
     ThreadTickClock clock;
     speaker = openSpeaker();
     Session session(*display, clock, *speaker);
-    const int exitStatus = runSession(session, request);
+    const int exitStatus = runScreens(session, request);
     session.finish();
     return exitStatus;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/ProgramOptions.h"
+#include "app/ScreensRun.h"
 #include "console/Display.h"
 
 namespace zarnobel {
@@ -23,8 +24,5 @@ int answerWithoutSession(const ProgramRequest& request);
 // The run the options ask for: the standard streams checked, the display, clock and speaker
 // made, the screens shown, the end; the exit status.
 int runProgram(const ProgramRequest& request, const DisplayOpening& openDisplay);
-
-// One line on standard error, after the program's name.
-void tell(std::string_view text);
 
 }  // namespace zarnobel

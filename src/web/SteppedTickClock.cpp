@@ -42,6 +42,13 @@ bool SteppedTickClock::step() {
     return running_;
 }
 
+std::optional<std::int64_t> SteppedTickClock::nanosToNextTick() const {
+    if (!running_) {
+        return std::nullopt;
+    }
+    return tickStartNanos(nextTick_) - now_();
+}
+
 void SteppedTickClock::halt() {
     halted_ = true;
     running_ = false;

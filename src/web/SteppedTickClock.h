@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "sound/TickClock.h"
 
@@ -30,6 +31,9 @@ class SteppedTickClock final : public TickClock {
     // Runs every tick that is due by now, each with its own number.
     void runDueTicks();
     [[nodiscard]] bool running() const { return running_; }
+    // How long until the next tick is due, in nanoseconds (0 or less: due now); nothing while
+    // the clock is idle.
+    [[nodiscard]] std::optional<std::int64_t> nanosToNextTick() const;
 
   private:
     // Steps tick nextTick_; false once the clock has gone idle or halted.

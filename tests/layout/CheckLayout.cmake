@@ -1,10 +1,10 @@
 # Checks which way the includes of src/ point: cmake -DSOURCE_ROOT=<folder holding src> -P this.
 # The core (console, sound) includes no device, terminal or thread header and nothing above it;
 # the sections (shell below library and recipes) never include the menu or an edge; each edge
-# (terminal, audio, window) includes only the core and itself, and the window the picture too; the
-# picture includes only the console core and no device header; posix, the edges' shared POSIX
-# helpers, includes nothing of the project, and only terminal and audio include it; app may
-# include every folder.
+# (terminal, audio, window, web) includes only the core and itself, and the window and the web the
+# picture too; the picture includes only the console core and no device header; posix, the
+# edges' shared POSIX helpers, includes nothing of the project, and only terminal and audio
+# include it; app may include every folder.
 # A project include names its folder. Every wrong include is listed.
 
 cmake_minimum_required(VERSION 3.25)
@@ -21,7 +21,7 @@ set(project_folders ${core_folders} picture posix ${section_folders} ${edge_fold
 # System headers that tie code to the terminal, a sound device, a window or threads.
 set(device_headers
     "termkey\\.h" "alsa/.*" "SDL.*" "termios\\.h" "sys/ioctl\\.h" "poll\\.h" "unistd\\.h"
-    "fcntl\\.h" "signal\\.h" "csignal" "thread" "pthread\\.h")
+    "fcntl\\.h" "signal\\.h" "csignal" "thread" "pthread\\.h" "emscripten.*")
 
 # The project folders each kind of folder may include.
 set(allowed_console ${core_folders})
@@ -34,6 +34,7 @@ foreach(edge ${edge_folders})
 endforeach()
 set(allowed_picture console picture)
 list(APPEND allowed_window picture)
+list(APPEND allowed_web picture)
 # POSIX helpers shared by the terminal and audio edges; they include nothing of the project.
 set(allowed_posix posix)
 list(APPEND allowed_terminal posix)

@@ -1,0 +1,48 @@
+# The browser build, configured with emscripten's emcmake: the core, the sections, the picture and
+# the web edge compiled to WebAssembly, and the static site of build-web/site/ around them. The
+# font is generated on the host as in the native build. No threads: Asyncify turns the program's
+# waits into suspensions of the page, and -fexceptions keeps the program's exceptions (the wasm
+# exception proposal does not go through Asyncify's pass in this emscripten).
+
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# wasm-ld takes whole archives as GNU ld does.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE
+    "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+include(cmake/PictureFont.cmake)
+include(cmake/Layers.cmake)
+zarnobel_layer(console)
+zarnobel_layer(sound USES console)
+zarnobel_layer(shell USES console sound)
+zarnobel_layer(library USES shell)
+zarnobel_layer(recipes USES shell)
+zarnobel_layer(picture USES console SOURCES ${ZARNOBEL_FONT_SOURCE})
+zarnobel_layer(web USES sound picture)
+# The session and the screens' run; the native programs' run, options and streams stay out.
+zarnobel_layer(app USES library recipes web
+               EXCLUDE "/src/app/(ProgramRun|StandardDescriptors|WindowProgram)\\.cpp$")
+
+set(ZARNOBEL_SITE "${PROJECT_BINARY_DIR}/site")
+add_executable(zarnobel-web src/app/WebMain.cpp)
+target_link_libraries(zarnobel-web PRIVATE zarnobel_app zarnobel_web)
+set_target_properties(zarnobel-web PROPERTIES OUTPUT_NAME zarnobel-core SUFFIX ".js"
+                                              RUNTIME_OUTPUT_DIRECTORY "${ZARNOBEL_SITE}")
+target_link_options(zarnobel-web PRIVATE
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sMODULARIZE -sEXPORT_NAME=createZarnobel -sENVIRONMENT=web
+    -sEXPORTED_FUNCTIONS=_zarnobel_run -sEXPORTED_RUNTIME_METHODS=ccall,FS
+    -sALLOW_MEMORY_GROWTH)
+
+# The page's own files, and the shipped recipes, which the page hands the program at every start.
+file(GLOB ZARNOBEL_PAGE_FILES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/web/site/*")
+set(site_copies "")
+foreach(file IN LISTS ZARNOBEL_PAGE_FILES ITEMS "${PROJECT_SOURCE_DIR}/data/recipe.lst")
+    get_filename_component(name "${file}" NAME)
+    add_custom_command(OUTPUT "${ZARNOBEL_SITE}/${name}"
+                       COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${ZARNOBEL_SITE}/${name}"
+                       DEPENDS "${file}" VERBATIM)
+    list(APPEND site_copies "${ZARNOBEL_SITE}/${name}")
+endforeach()
+add_custom_target(zarnobel_site ALL DEPENDS ${site_copies})

@@ -1,0 +1,54 @@
+// The browser program: Zarnobel on a page. The page script calls zarnobel_run once the user has
+// started it, and again for every new start; the run suspends at every wait and the promise the
+// script holds gives the exit status at the end.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+
+#include "app/ScreensRun.h"
+#include "app/Session.h"
+#include "sound/Beep.h"
+#include "sound/TickGrid.h"
+#include "web/SteppedTickClock.h"
+#include "web/WebDisplay.h"
+#include "web/page/BrowserPage.h"
+
+namespace zarnobel {
+namespace {
+
+int runOnThePage() {
+    BrowserPage page;
+    // Tick 0 begins now, on the page's clock and, a latency later, on the audio clock.
+    const DisplayClock::time_point tickZero = DisplayClock::now();
+    ToneSchedule speaker = browserSpeaker();
+    const auto sinceTickZero = [tickZero] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(DisplayClock::now() - tickZero)
+            .count();
+    };
+    SteppedTickClock clock(sinceTickZero, [&page, tickZero](std::int64_t nanos) {
+        page.sleepUntil(tickZero + std::chrono::duration_cast<DisplayClock::duration>(
+                                       std::chrono::nanoseconds(nanos)),
+                        PageSleep::untilTime);
+    });
+    WebDisplay display(page, clock,
+                       [&] { soundBeepAt(speaker, tickAtNanos(sinceTickZero())); });
+    Session session(display, clock, speaker);
+    const int status = runScreens(session, ProgramRequest{});
+    session.finish();
+    return status;
+}
+
+}  // namespace
+}  // namespace zarnobel
+
+extern "C" EMSCRIPTEN_KEEPALIVE int zarnobel_run() {
+    try {
+        return zarnobel::runOnThePage();
+    } catch (const std::exception& failure) {
+        zarnobel::tell(failure.what());
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,71 @@
+#include "web/WebDisplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <utility>
+
+namespace zarnobel {
+
+WebDisplay::WebDisplay(Page& page, SteppedTickClock& clock, std::function<void()> beep)
+    : page_(page), clock_(clock), presenter_(page), beep_(std::move(beep)) {}
+
+DisplayTime WebDisplay::now() const {
+    return DisplayClock::now() - start_;
+}
+
+void WebDisplay::show() {
+    presenter_.present(screen_.grid(), screen_.border(), now());
+}
+
+std::optional<DisplayClock::time_point> WebDisplay::nextDeadline() const {
+    if (const auto change = WebPresenter::nextChange(screen_.grid(), now())) {
+        return start_ + std::chrono::duration_cast<DisplayClock::duration>(*change);
+    }
+    return std::nullopt;
+}
+
+DisplayEvents WebDisplay::waitForEvents(const EventWait& wait) {
+    DisplayEvents events;
+    events.readable = wait.readableFd >= 0;
+    const PageSleep sleep = wait.want == EventWant::keysAndEvents ? PageSleep::awaitingKey
+                                                                  : PageSleep::untilEvent;
+    for (;;) {
+        clock_.runDueTicks();
+        takeKeys(events);
+        if (!events.keys.empty() || events.keyPressed || events.readable ||
+            (wait.until && *wait.until <= DisplayClock::now())) {
+            return events;
+        }
+        page_.sleepUntil(wakeTime(wait.until), sleep);
+    }
+}
+
+// The wait's end, or the next tick of a tune that plays on while the program waits.
+std::optional<DisplayClock::time_point> WebDisplay::wakeTime(
+    std::optional<DisplayClock::time_point> until) const {
+    const std::optional<std::int64_t> toTick = clock_.nanosToNextTick();
+    if (!toTick) {
+        return until;
+    }
+    const auto tick = DisplayClock::now() + std::chrono::duration_cast<DisplayClock::duration>(
+                                                std::chrono::nanoseconds(std::max<std::int64_t>(
+                                                    0, *toTick)));
+    return until ? std::min(*until, tick) : tick;
+}
+
+void WebDisplay::takeKeys(DisplayEvents& events) {
+    while (const std::optional<PageKey> key = page_.takeKey()) {
+        const BrowserKey browserKey = key->view();
+        events.keyPressed = events.keyPressed || isBrowserKeyPress(browserKey);
+        if (const auto press = browserKeyPress(browserKey)) {
+            events.keys.emplace_back(*press);
+        }
+    }
+}
+
+void WebDisplay::writeReport(std::string_view text) {
+    screen_.writeConsoleOutput(text);
+}
+
+}  // namespace zarnobel

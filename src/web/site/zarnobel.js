@@ -1,0 +1,442 @@
+// The page around the program: it keeps the key events until the program takes them, wakes the
+// program from its waits, puts its picture on the canvas at the largest whole scale that fits,
+// plays its tones on Web Audio, hands it the recipe file, and starts it again when asked.
+'use strict';
+
+(() => {
+  const pictureWidth = 736;
+  const pictureHeight = 416;
+  const toneVolume = 0.15;
+  const mostKeysKept = 256;
+  const ownRecipesKey = 'zarnobel.ownRecipes';
+  const mutedKey = 'zarnobel.muted';
+  const recipeFileName = '/recipe.lst';
+  // How the program gives control back: only a time ends the first, a key event the others; the
+  // last is a prompt's wait with every key taken.
+  const sleepKinds = { untilTime: 0, untilEvent: 1, awaitingKey: 2 };
+
+  const canvas = document.getElementById('screen');
+  const picture = canvas.getContext('2d');
+  const stage = document.getElementById('stage');
+  const startButton = document.getElementById('start');
+  const ended = document.getElementById('ended');
+  const endedText = document.getElementById('ended-text');
+  const muteButton = document.getElementById('mute');
+  const recipeInput = document.getElementById('recipe-file');
+  const shippedButton = document.getElementById('shipped-recipes');
+  const recipeStatus = document.getElementById('recipe-status');
+  const themeColour = document.querySelector('meta[name="theme-color"]');
+
+  let state = 'overlay';  // overlay, starting, running, ended
+  let running = null;  // the module of the program that runs now
+  let audio = null;  // { context, output }
+
+  // A square oscillator for one tone, from `start` on the context's clock; the caller stops it.
+  function scheduleTone(context, destination, frequency, start) {
+    const oscillator = context.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = frequency;
+    oscillator.connect(destination);
+    oscillator.start(start);
+    return oscillator;
+  }
+
+  function openAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) {
+      return null;
+    }
+    const context = new Context();
+    const output = context.createGain();
+    output.gain.value = isMuted() ? 0 : toneVolume;
+    output.connect(context.destination);
+    return { context, output };
+  }
+
+  // What the program asks of the page (see the program's BrowserPage).
+  const page = {
+    keys: [],
+    keysTaken: 0,
+    awaitingKey: false,
+    wake: null,
+    toneLog: [],
+    sounding: null,
+    firstPictureAt: null,
+
+    showPicture(bytes, pitch, height, left, top, width, rows) {
+      const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, pitch * height * 4);
+      picture.putImageData(new ImageData(pixels, pitch, height), 0, 0, left, top, width, rows);
+      if (page.firstPictureAt === null) {
+        page.firstPictureAt = performance.now();
+      }
+    },
+    fillAround(red, green, blue) {
+      const colour = `rgb(${red}, ${green}, ${blue})`;
+      document.body.style.background = colour;
+      themeColour.setAttribute('content', colour);
+    },
+    takeKey() {
+      const key = page.keys.shift();
+      if (key === undefined) {
+        return null;
+      }
+      page.keysTaken += 1;
+      return key;
+    },
+    sleep(milliseconds, kind) {
+      return new Promise((resolve) => {
+        let timer = null;
+        const done = () => {
+          if (timer !== null) {
+            clearTimeout(timer);
+          }
+          page.wake = null;
+          page.awaitingKey = false;
+          resolve();
+        };
+        if (kind !== sleepKinds.untilTime) {
+          if (page.keys.length > 0) {
+            done();
+            return;
+          }
+          page.wake = done;
+        }
+        page.awaitingKey = kind === sleepKinds.awaitingKey;
+        if (milliseconds >= 0) {
+          timer = setTimeout(done, milliseconds);
+        }
+      });
+    },
+    audioSeconds() {
+      return audio ? audio.context.currentTime : performance.now() / 1000;
+    },
+    startTone(frequency, atSeconds) {
+      page.toneLog.push({ frequency, start: atSeconds, stop: null });
+      if (audio) {
+        page.sounding = scheduleTone(audio.context, audio.output, frequency, atSeconds);
+      }
+    },
+    stopTone(atSeconds) {
+      const last = page.toneLog[page.toneLog.length - 1];
+      if (last && last.stop === null) {
+        last.stop = atSeconds;
+      }
+      if (page.sounding) {
+        page.sounding.stop(atSeconds);
+        page.sounding = null;
+      }
+    },
+  };
+
+  function queueKey(key) {
+    if (page.keys.length >= mostKeysKept) {
+      return;
+    }
+    page.keys.push(key);
+    if (page.wake) {
+      page.wake();
+    }
+  }
+
+  // The program's picture at the largest whole scale that fits, counted in device pixels so that
+  // every picture pixel is a square of them; below scale 1 it shrinks smoothly to fit.
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const room = { width: stage.clientWidth * ratio, height: stage.clientHeight * ratio };
+    const fits = Math.min(room.width / pictureWidth, room.height / pictureHeight);
+    const scale = fits >= 1 ? Math.floor(fits) : fits;
+    const width = pictureWidth * scale;
+    const height = pictureHeight * scale;
+    canvas.classList.toggle('smooth', scale < 1);
+    canvas.style.width = `${width / ratio}px`;
+    canvas.style.height = `${height / ratio}px`;
+    canvas.style.left = `${Math.floor((room.width - width) / 2) / ratio}px`;
+    canvas.style.top = `${Math.floor((room.height - height) / 2) / ratio}px`;
+  }
+
+  function isMuted() {
+    return localStorage.getItem(mutedKey) === 'true';
+  }
+
+  // Muting silences the output only: the tones keep their times, so the tunes keep theirs.
+  function setMuted(muted) {
+    try {
+      localStorage.setItem(mutedKey, String(muted));
+    } catch (error) {
+      // a browser that keeps nothing mutes this page only
+    }
+    muteButton.textContent = muted ? 'Sound: off' : 'Sound: on';
+    muteButton.setAttribute('aria-pressed', String(muted));
+    if (audio) {
+      audio.output.gain.value = muted ? 0 : toneVolume;
+    }
+  }
+
+  function bytesToBase64(bytes) {
+    let text = '';
+    for (let at = 0; at < bytes.length; at += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+    }
+    return btoa(text);
+  }
+
+  function base64ToBytes(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let at = 0; at < binary.length; at += 1) {
+      bytes[at] = binary.charCodeAt(at);
+    }
+    return bytes;
+  }
+
+  // The recipe file the program reads at every visit of its recipes: the shipped one, or the
+  // user's own, kept in the browser's storage until the user goes back to the shipped one.
+  const recipes = {
+    shipped: null,
+    own: null,
+    ownName: '',
+
+    loadOwn() {
+      try {
+        const kept = JSON.parse(localStorage.getItem(ownRecipesKey) || 'null');
+        if (kept) {
+          recipes.own = base64ToBytes(kept.data);
+          recipes.ownName = kept.name;
+        }
+      } catch (error) {
+        recipes.own = null;
+      }
+    },
+    current() {
+      return recipes.own || recipes.shipped;
+    },
+    async useOwn(file) {
+      recipes.own = new Uint8Array(await file.arrayBuffer());
+      recipes.ownName = file.name;
+      let kept = true;
+      try {
+        localStorage.setItem(ownRecipesKey,
+          JSON.stringify({ name: file.name, data: bytesToBase64(recipes.own) }));
+      } catch (error) {
+        kept = false;  // too large for the browser's storage: this visit only
+      }
+      recipes.showChoice(kept);
+      recipes.handOver(running);
+    },
+    useShipped() {
+      recipes.own = null;
+      recipes.ownName = '';
+      try {
+        localStorage.removeItem(ownRecipesKey);
+      } catch (error) {
+        // nothing was kept
+      }
+      recipes.showChoice(true);
+      recipes.handOver(running);
+    },
+    // Puts the file where the program looks for it; without one the program reports it missing.
+    handOver(module) {
+      if (!module) {
+        return;
+      }
+      const bytes = recipes.current();
+      if (bytes) {
+        module.FS.writeFile(recipeFileName, bytes);
+      } else if (module.FS.analyzePath(recipeFileName).exists) {
+        module.FS.unlink(recipeFileName);
+      }
+    },
+    showChoice(kept) {
+      shippedButton.hidden = !recipes.own;
+      if (!recipes.own) {
+        recipeStatus.textContent = '';
+      } else {
+        recipeStatus.textContent = kept ? `Recipes from ${recipes.ownName}`
+          : `Recipes from ${recipes.ownName}, until this page closes (too large to keep)`;
+      }
+    },
+  };
+
+  // The program's code, compiled while the overlay is up, instantiated afresh for every start.
+  const compiled = fetch('zarnobel-core.wasm')
+    .then((response) => response.arrayBuffer())
+    .then((bytes) => WebAssembly.compile(bytes));
+  const shippedRecipes = fetch('recipe.lst')
+    .then((response) => (response.ok ? response.arrayBuffer() : null))
+    .then((bytes) => {
+      recipes.shipped = bytes ? new Uint8Array(bytes) : null;
+    })
+    .catch(() => {
+      recipes.shipped = null;
+    });
+  const ready = Promise.all([compiled, shippedRecipes]).then(() => {
+    document.body.dataset.ready = 'true';
+  });
+
+  function instantiate(imports, receive) {
+    compiled
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+        receive(instance, module);
+      }));
+    return {};
+  }
+
+  function showEnd(text) {
+    state = 'ended';
+    endedText.textContent = text;
+    ended.hidden = false;
+    document.getElementById('start-again').focus();
+  }
+
+  // The gesture that starts the program is no key of the program's: the title and its tune come
+  // first. Sound can start only in a gesture, so the audio context opens here.
+  async function start() {
+    if (state !== 'overlay' && state !== 'ended') {
+      return;
+    }
+    state = 'starting';
+    startButton.hidden = true;
+    ended.hidden = true;
+    if (!audio) {
+      audio = openAudio();
+    }
+    if (audio && audio.context.state !== 'running') {
+      audio.context.resume();
+    }
+    await ready;
+    page.keys.length = 0;
+    page.toneLog = [];
+    page.sounding = null;
+    canvas.focus();
+    const module = await createZarnobel({
+      page,
+      instantiateWasm: instantiate,
+      preRun: [(instance) => recipes.handOver(instance)],
+    });
+    running = module;
+    state = 'running';
+    let status;
+    try {
+      status = await module.ccall('zarnobel_run', 'number', [], [], { async: true });
+    } catch (error) {
+      running = null;
+      showEnd(`The program has stopped: ${error}`);
+      return;
+    }
+    running = null;
+    showEnd(status === 0 ? '' : 'The program has ended.');
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  function isFullScreenKey(event) {
+    return event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter');
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (event.isComposing) {
+      return;
+    }
+    if (state === 'overlay') {
+      event.preventDefault();
+      start();
+      return;
+    }
+    if (isFullScreenKey(event)) {
+      event.preventDefault();
+      toggleFullScreen();
+      return;
+    }
+    if (state !== 'running' || event.metaKey) {
+      return;  // the ended page's buttons, and the desktop's own shortcuts
+    }
+    event.preventDefault();
+    queueKey({
+      code: event.code,
+      key: event.key,
+      shift: event.shiftKey,
+      ctrl: event.ctrlKey,
+      alt: event.altKey,
+      meta: false,
+      altGraph: event.getModifierState ? event.getModifierState('AltGraph') : false,
+      repeat: event.repeat,
+    });
+  });
+
+  startButton.addEventListener('click', start);
+  document.getElementById('start-again').addEventListener('click', start);
+  document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
+  muteButton.addEventListener('click', () => setMuted(!isMuted()));
+  shippedButton.addEventListener('click', () => recipes.useShipped());
+  recipeInput.addEventListener('change', () => {
+    if (recipeInput.files.length > 0) {
+      recipes.useOwn(recipeInput.files[0]);
+    }
+    recipeInput.value = '';
+    canvas.focus();
+  });
+
+  // The keys on the screen give the same key events as the keyboard's keys; they never take the
+  // focus from the screen.
+  for (const button of document.querySelectorAll('#touch-keys button')) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      if (state === 'overlay') {
+        start();
+        return;
+      }
+      if (state === 'running') {
+        queueKey({ code: button.dataset.code, key: button.dataset.key, shift: false, ctrl: false,
+          alt: false, meta: false, altGraph: false, repeat: false });
+      }
+    });
+  }
+  // Keys keep going to the screen after a click on the page's tools.
+  document.getElementById('tools').addEventListener('click', (event) => {
+    if (event.target.id !== 'recipe-file') {
+      canvas.focus();
+    }
+  });
+
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dropping');
+    if (event.dataTransfer && event.dataTransfer.files.length > 0) {
+      recipes.useOwn(event.dataTransfer.files[0]);
+    }
+  });
+
+  window.addEventListener('resize', fitCanvas);
+  document.addEventListener('fullscreenchange', fitCanvas);
+
+  recipes.loadOwn();
+  recipes.showChoice(true);
+  setMuted(isMuted());
+  fitCanvas();
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+
+  // What tests and benchmarks look at.
+  window.zarnobel = {
+    page,
+    recipes,
+    scheduleTone,
+    ready,
+    get state() { return state; },
+    get module() { return running; },
+    get audio() { return audio; },
+  };
+})();
