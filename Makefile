@@ -21,7 +21,7 @@ FUZZ_SEED ?= 1
 JOBS ?= $(shell nproc)
 
 .PHONY: setup build run test unit-tests all-tests tidy asan-tests fuzz-tests packaging-tests bench format \
-        web run-web web-node-modules \
+        web run-web web-node-modules web-tests \
         format-check clean install uninstall package
 
 setup:
@@ -96,7 +96,12 @@ packaging-tests: build
 	tests/packaging/install-test.sh
 	tests/packaging/package-test.sh
 
-test: all-tests tidy asan-tests fuzz-tests packaging-tests format-check
+# The browser build in Debian's chromium: the walk, the pictures, the keys, the sound, offline.
+web-tests: build web web-node-modules
+	cd tests/web && ZARNOBEL_SITE=$(CURDIR)/$(WEB_BUILD)/site ZARNOBEL_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
+	  node --test $$(cd tests/web && ls *.test.js)
+
+test: all-tests tidy asan-tests fuzz-tests packaging-tests web-tests format-check
 
 # The program and its files under PREFIX (default /usr/local); DESTDIR stages them elsewhere.
 install: setup
@@ -132,4 +137,4 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD)
