@@ -139,15 +139,16 @@
   }
 
   // The program's picture at the largest whole scale that fits, counted in device pixels so that
-  // every picture pixel is a square of them; below scale 1 it shrinks smoothly to fit.
+  // every picture pixel is a square of them. Where the page is smaller than the picture, it
+  // shrinks smoothly to fit.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const room = { width: stage.clientWidth * ratio, height: stage.clientHeight * ratio };
     const fits = Math.min(room.width / pictureWidth, room.height / pictureHeight);
-    const scale = fits >= 1 ? Math.floor(fits) : fits;
+    const scale = fits >= ratio ? Math.floor(fits) : fits;
     const width = pictureWidth * scale;
     const height = pictureHeight * scale;
-    canvas.classList.toggle('smooth', scale < 1);
+    canvas.classList.toggle('smooth', !Number.isInteger(scale));
     canvas.style.width = `${width / ratio}px`;
     canvas.style.height = `${height / ratio}px`;
     canvas.style.left = `${Math.floor((room.width - width) / 2) / ratio}px`;
