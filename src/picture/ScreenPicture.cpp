@@ -98,6 +98,13 @@ bool hasVisibleBlink(const TextScreen::Grid& grid) {
     return false;
 }
 
+std::optional<DisplayTime> nextPictureChange(const TextScreen::Grid& grid, DisplayTime time) {
+    if (!hasVisibleBlink(grid)) {
+        return std::nullopt;
+    }
+    return nextBlinkChange(time);
+}
+
 ScreenPicture::ScreenPicture(int scale) {
     setScale(scale);
 }

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "console/TextScreen.h"
+#include "picture/BlinkPhase.h"
 
 namespace zarnobel {
 
@@ -104,5 +106,9 @@ Palette cgaPalette();
 // Whether a grid holds a blinking cell whose blink can be seen: a glyph with pixels, in a
 // foreground that differs from its background.
 bool hasVisibleBlink(const TextScreen::Grid& grid);
+
+// When the grid's picture next changes by itself: the blink's next phase after `time`, where a
+// blink can be seen; nothing where it cannot.
+std::optional<DisplayTime> nextPictureChange(const TextScreen::Grid& grid, DisplayTime time);
 
 }  // namespace zarnobel

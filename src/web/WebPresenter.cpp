@@ -47,10 +47,7 @@ bool WebPresenter::present(const TextScreen::Grid& grid, int border, DisplayTime
 
 std::optional<DisplayTime> WebPresenter::nextChange(const TextScreen::Grid& grid,
                                                     DisplayTime time) {
-    if (!hasVisibleBlink(grid)) {
-        return std::nullopt;
-    }
-    return nextBlinkChange(time);
+    return nextPictureChange(grid, time);
 }
 
 }  // namespace zarnobel

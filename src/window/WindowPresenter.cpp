@@ -129,10 +129,7 @@ void WindowPresenter::fillAroundThePicture(SDL_Surface& surface, int border) {
 
 std::optional<DisplayTime> WindowPresenter::nextChange(const TextScreen::Grid& grid,
                                                        DisplayTime time) const {
-    if (!hasVisibleBlink(grid)) {
-        return std::nullopt;
-    }
-    return nextBlinkChange(time);
+    return nextPictureChange(grid, time);
 }
 
 }  // namespace zarnobel
