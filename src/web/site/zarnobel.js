@@ -30,6 +30,7 @@
   let state = 'overlay';  // overlay, starting, running, ended
   let running = null;  // the module of the program that runs now
   let audio = null;  // { context, output }
+  let loadFailed = false;  // the program's code or the page's files did not come
 
   // A square oscillator for one tone, from `start` on the context's clock; the caller stops it.
   function scheduleTone(context, destination, frequency, start) {
@@ -278,7 +279,11 @@
     compiled
       .then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
         receive(instance, module);
-      }));
+      }))
+      .catch((error) => {
+        loadFailed = true;
+        showEnd(`Zarnobel could not be started: ${error}`);
+      });
     return {};
   }
 
@@ -295,6 +300,10 @@
     if (state !== 'overlay' && state !== 'ended') {
       return;
     }
+    if (loadFailed) {
+      window.location.reload();  // the program's files are fetched again
+      return;
+    }
     state = 'starting';
     startButton.hidden = true;
     ended.hidden = true;
@@ -304,7 +313,13 @@
     if (audio && audio.context.state !== 'running') {
       audio.context.resume();
     }
-    await ready;
+    try {
+      await ready;
+    } catch (error) {
+      loadFailed = true;
+      showEnd('Zarnobel could not be loaded. Check the connection, then start again.');
+      return;
+    }
     page.keys.length = 0;
     page.toneLog = [];
     page.sounding = null;
@@ -313,6 +328,11 @@
       page,
       instantiateWasm: instantiate,
       preRun: [(instance) => recipes.handOver(instance)],
+      // A failure inside the program ends its run; the page stays usable.
+      onAbort: (what) => {
+        running = null;
+        showEnd(`The program has stopped: ${what}`);
+      },
     });
     running = module;
     state = 'running';
