@@ -47,7 +47,7 @@ class Session : private KeySource {
     // Until fd has something to read, answering the display meanwhile; false when the next key
     // typed is one that `leaves` names.
     bool awaitFile(int fd, Console::KeyTest leaves);
-    std::optional<DisplayClock::time_point> deadline() const;
+    [[nodiscard]] std::optional<DisplayClock::time_point> deadline() const;
     void take(const DisplayEvents& events);
     void throwIfClosed() const;
     // Drops every key typed so far, then waits for a key to go down, a close or the input's end.
