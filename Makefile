@@ -99,7 +99,7 @@ packaging-tests: build
 # The browser build in Debian's chromium: the walk, the pictures, the keys, the sound, offline.
 web-tests: build web web-node-modules
 	cd tests/web && ZARNOBEL_SITE=$(CURDIR)/$(WEB_BUILD)/site ZARNOBEL_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
-	  node --test $$(cd tests/web && ls *.test.js)
+	  node --test *.test.js
 
 test: all-tests tidy asan-tests fuzz-tests packaging-tests web-tests format-check
 
