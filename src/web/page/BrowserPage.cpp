@@ -31,6 +31,9 @@ EM_ASYNC_JS(void, pageSleep, (double milliseconds, int kind), {
 EM_JS(double, pageAudioSeconds, (), {
     return Module.page.audioSeconds();
 });
+EM_JS(void, pageSetTickZero, (double atSeconds), {
+    Module.page.setTickZero(atSeconds);
+});
 EM_JS(void, pageStartTone, (double frequency, double atSeconds), {
     Module.page.startTone(frequency, atSeconds);
 });
@@ -61,8 +64,8 @@ void BrowserPage::showPicture(const PixelCanvas& picture, const PixelRect& chang
 }
 
 void BrowserPage::fillAround(Pixel colour) {
-    pageFillAround(static_cast<int>((colour >> 16U) & 0xFFU), static_cast<int>((colour >> 8U) & 0xFFU),
-                   static_cast<int>(colour & 0xFFU));
+    pageFillAround(static_cast<int>((colour >> 16U) & 0xFFU),
+                   static_cast<int>((colour >> 8U) & 0xFFU), static_cast<int>(colour & 0xFFU));
 }
 
 std::optional<PageKey> BrowserPage::takeKey() {
@@ -72,9 +75,13 @@ std::optional<PageKey> BrowserPage::takeKey() {
     if (flags < 0) {
         return std::nullopt;
     }
-    return PageKey{.code = code.data(), .key = key.data(), .shift = (flags & shift) != 0,
-                   .ctrl = (flags & ctrl) != 0, .alt = (flags & alt) != 0,
-                   .meta = (flags & meta) != 0, .altGraph = (flags & altGraph) != 0,
+    return PageKey{.code = code.data(),
+                   .key = key.data(),
+                   .shift = (flags & shift) != 0,
+                   .ctrl = (flags & ctrl) != 0,
+                   .alt = (flags & alt) != 0,
+                   .meta = (flags & meta) != 0,
+                   .altGraph = (flags & altGraph) != 0,
                    .repeat = (flags & repeat) != 0};
 }
 
@@ -88,8 +95,10 @@ void BrowserPage::sleepUntil(std::optional<DisplayClock::time_point> until, Page
 }
 
 ToneSchedule browserSpeaker() {
+    const double tickZeroSeconds = pageAudioSeconds() + toneLatencySeconds;
+    pageSetTickZero(tickZeroSeconds);
     return ToneSchedule(
-        pageAudioSeconds() + toneLatencySeconds,
+        tickZeroSeconds,
         [](const OscillatorStart& start) { pageStartTone(start.frequency, start.atSeconds); },
         [](double atSeconds) { pageStopTone(atSeconds); });
 }

@@ -60,6 +60,7 @@
     awaitingKey: false,
     wake: null,
     toneLog: [],
+    tickZeroSeconds: null,  // the audio clock's time of the program's tick 0
     sounding: null,
     firstPictureAt: null,
 
@@ -109,6 +110,9 @@
     },
     audioSeconds() {
       return audio ? audio.context.currentTime : performance.now() / 1000;
+    },
+    setTickZero(atSeconds) {
+      page.tickZeroSeconds = atSeconds;
     },
     startTone(frequency, atSeconds) {
       page.toneLog.push({ frequency, start: atSeconds, stop: null });
@@ -306,6 +310,7 @@
     await ready;
     page.keys.length = 0;
     page.toneLog = [];
+    page.tickZeroSeconds = null;
     page.sounding = null;
     canvas.focus();
     const module = await createZarnobel({
