@@ -125,6 +125,83 @@ function assertSameTunes(played, records, t) {
   });
 }
 
+// The offline render: the tunes one after another, each from a time off the sample grid.
+const renderRate = 48000;
+const tuneSpacingSeconds = 0.1;
+
+// The tunes laid out for the render: each keeps its own times from its first tone.
+function renderSchedule(tunes) {
+  const schedule = [];
+  let from = 0.0123456;
+  for (const tune of tunes) {
+    const first = tune[0].start;
+    for (const tone of tune) {
+      schedule.push({ frequency: tone.frequency, start: from + tone.start - first,
+        stop: from + tone.stop - first });
+    }
+    from = schedule[schedule.length - 1].stop + tuneSpacingSeconds;
+  }
+  return schedule;
+}
+
+// Renders the schedule through the page's own oscillators; the samples.
+async function renderOffline(page, schedule) {
+  const data = await page.evaluate(async (tones, rate, spacing) => {
+    const length = Math.ceil((tones[tones.length - 1].stop + spacing) * rate);
+    const context = new OfflineAudioContext(1, length, rate);
+    for (const tone of tones) {
+      window.zarnobel.scheduleTone(context, context.destination, tone.frequency, tone.start)
+        .stop(tone.stop);
+    }
+    const rendered = await context.startRendering();
+    const bytes = new Uint8Array(rendered.getChannelData(0).buffer);
+    let text = '';
+    for (let at = 0; at < bytes.length; at += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+    }
+    return btoa(text);
+  }, schedule, renderRate, tuneSpacingSeconds);
+  const bytes = Buffer.from(data, 'base64');
+  return new Float32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
+}
+
+// A tone in the render: its first and last sounding samples, searched for from half a gap before
+// its start to half a gap after its stop; outside its oscillator the render is exactly silent.
+function soundingSpan(samples, fromSample, toSample) {
+  let first = -1;
+  let last = -1;
+  for (let at = Math.max(0, fromSample); at < Math.min(samples.length, toSample); at += 1) {
+    if (samples[at] !== 0) {
+      first = first < 0 ? at : first;
+      last = at;
+    }
+  }
+  return { first, last };
+}
+
+// The pitch over a span: rising zero crossings, each placed between its two samples, counted
+// only after the wave has been well below zero, since the band-limited edges ring.
+function measuredFrequency(samples, first, last) {
+  let peak = 0;
+  for (let at = first; at <= last; at += 1) {
+    peak = Math.max(peak, Math.abs(samples[at]));
+  }
+  const crossings = [];
+  let armed = false;
+  for (let at = first + 1; at <= last; at += 1) {
+    armed = armed || samples[at - 1] < -peak / 2;
+    if (armed && samples[at - 1] < 0 && samples[at] >= 0) {
+      crossings.push(at - 1 + samples[at - 1] / (samples[at - 1] - samples[at]));
+      armed = false;
+    }
+  }
+  if (crossings.length < 2) {
+    return NaN;
+  }
+  const seconds = (crossings[crossings.length - 1] - crossings[0]) / renderRate;
+  return (crossings.length - 1) / seconds;
+}
+
 let session;
 let records;
 let unmuted;
@@ -132,6 +209,10 @@ let unmuted;
 before(async () => {
   records = nativeRecords(keys);
   session = await openBrowser();
+  const { page, errors } = await openPage(session);
+  unmuted = await playTunes(page);
+  unmuted.errors = errors;
+  await page.close();
 });
 
 after(async () => {
@@ -140,10 +221,158 @@ after(async () => {
   }
 });
 
-test('the scheduled tones are the native sound records of the same keys', async (t) => {
-  const { page, errors } = await openPage(session);
-  unmuted = await playTunes(page);
-  await page.close();
+test('the scheduled tones are the native sound records of the same keys', (t) => {
   assertSameTunes(unmuted, records, t);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(unmuted.errors, []);
+});
+
+test('rendered offline, each tone has its length within a sample and its pitch', async (t) => {
+  const schedule = renderSchedule(unmuted.tunes);
+  const { page } = await openPage(session);
+  const samples = await renderOffline(page, schedule);
+  await page.close();
+  let worstStart = 0;
+  let worstLength = 0;
+  let worstPitch = 0;
+  schedule.forEach((tone, index) => {
+    const halfGap = (tone.start - (index > 0 ? schedule[index - 1].stop : 0)) / 2;
+    const after = index + 1 < schedule.length ? schedule[index + 1].start - tone.stop
+      : tuneSpacingSeconds;
+    const { first, last } = soundingSpan(samples, Math.floor((tone.start - halfGap) * renderRate),
+      Math.ceil((tone.stop + after / 2) * renderRate));
+    assert.ok(first >= 0, `tone ${index} is silent`);
+    const startError = first - tone.start * renderRate;
+    const lengthError = last + 1 - first - (tone.stop - tone.start) * renderRate;
+    const pitchError = measuredFrequency(samples, first, last) / tone.frequency - 1;
+    assert.ok(Math.abs(startError) <= 1, `tone ${index} starts ${startError} samples off`);
+    assert.ok(Math.abs(lengthError) <= 1, `tone ${index} is ${lengthError} samples off`);
+    assert.ok(Math.abs(pitchError) <= 0.002, `tone ${index} is ${pitchError * 100} % off pitch`);
+    worstStart = Math.max(worstStart, Math.abs(startError));
+    worstLength = Math.max(worstLength, Math.abs(lengthError));
+    worstPitch = Math.max(worstPitch, Math.abs(pitchError));
+  });
+  t.diagnostic(`${schedule.length} tones at ${renderRate} Hz: worst start ${worstStart.toFixed(3)} `
+    + `samples, worst length ${worstLength.toFixed(3)} samples, worst pitch `
+    + `${(worstPitch * 100).toFixed(4)} %`);
+});
+
+test('muted, the tunes keep their times and the output is silent', async (t) => {
+  const context = await session.browser.createBrowserContext();
+  try {
+    const { page, errors } = await openPage({ browser: context, url: session.url });
+    await page.click('#mute');
+    assert.equal(await page.$eval('#mute', (button) => button.getAttribute('aria-pressed')),
+      'true');
+    const muted = await playTunes(page);
+    const gain = await page.evaluate(() => window.zarnobel.audio.output.gain.value);
+    assert.equal(gain, 0);
+    assertSameTunes(muted, records, t);
+    // The same times from each tune's first tone as the run with sound, but for the grid's
+    // rounding of each tick's start up to a whole nanosecond.
+    muted.tunes.forEach((tune, index) => {
+      const times = (tones) => tones.map((tone) => [tone.start - tones[0].start,
+        tone.stop - tones[0].start]);
+      const heard = times(unmuted.tunes[index]);
+      times(tune).forEach(([start, stop], at) => {
+        assert.ok(Math.abs(start - heard[at][0]) < 3e-9 && Math.abs(stop - heard[at][1]) < 3e-9,
+          `${tuneNames[index]} tone ${at} muted at ${start}..${stop}, with sound at ${heard[at]}`);
+      });
+    });
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Taps the page's output on its way to the speakers with an audio worklet, which gets every
+// render quantum of the audio thread with its frame number; the quanta with sound are kept.
+function tapOutput() {
+  const processor = `registerProcessor('tap', class extends AudioWorkletProcessor {
+    process(inputs) {
+      const samples = inputs[0] && inputs[0][0];
+      if (samples && samples.some((sample) => sample !== 0)) {
+        this.port.postMessage({ frame: currentFrame, samples: Array.from(samples) });
+      }
+      this.port.postMessage({ frame: currentFrame, length: 128 });
+      return true;
+    }
+  });`;
+  const moduleUrl = URL.createObjectURL(new Blob([processor], { type: 'text/javascript' }));
+  const connect = AudioNode.prototype.connect;
+  const capture = { quanta: [], frames: [], rate: 0, tapped: null };
+  window.liveCapture = capture;
+  AudioNode.prototype.connect = function tapped(target, ...rest) {
+    if (target instanceof AudioDestinationNode && this instanceof GainNode && !capture.tapped) {
+      const { context } = this;
+      const source = this;
+      capture.rate = context.sampleRate;
+      capture.tapped = context.audioWorklet.addModule(moduleUrl).then(() => {
+        const tap = new AudioWorkletNode(context, 'tap');
+        tap.port.onmessage = ({ data }) => {
+          if (data.samples) {
+            capture.quanta.push(data);
+          } else {
+            capture.frames.push(data.frame);
+          }
+        };
+        connect.call(source, tap);
+        capture.tappedAt = context.currentTime;
+      });
+    }
+    return connect.call(this, target, ...rest);
+  };
+}
+
+// The captured sound's tones: runs of sound split at silences of more than 2 ms, and the quanta
+// the tap missed between its first and last.
+function capturedTones(capture) {
+  const tones = [];
+  let current = null;
+  let lastSound = -Infinity;
+  for (const { frame, samples } of capture.quanta) {
+    samples.forEach((sample, at) => {
+      if (sample !== 0) {
+        const time = (frame + at) / capture.rate;
+        if (!current || time - lastSound > 0.002) {
+          current = { start: time, stop: time };
+          tones.push(current);
+        }
+        lastSound = time;
+        current.stop = time + 1 / capture.rate;
+      }
+    });
+  }
+  let dropped = 0;
+  for (let at = 1; at < capture.frames.length; at += 1) {
+    dropped += Math.max(0, (capture.frames[at] - capture.frames[at - 1]) / 128 - 1);
+  }
+  return { tones, dropped };
+}
+
+test('live capture of the title tune, reported only', async (t) => {
+  const context = await session.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(tapOutput);
+    await page.goto(session.url);
+    await page.evaluate(() => window.zarnobel.ready);
+    await page.click('#start');
+    await atPrompt(page, 0);
+    await tunesOver(page, 0);
+    const { log, capture } = await page.evaluate(() => ({
+      log: window.zarnobel.page.toneLog,
+      capture: { ...window.liveCapture, tapped: null },
+    }));
+    const { tones, dropped } = capturedTones(capture);
+    const offsets = tones.map((tone, index) => (log[index]
+      ? `${((tone.start - log[index].start) * capture.rate).toFixed(1)}/`
+        + `${((tone.stop - log[index].stop) * capture.rate).toFixed(1)}` : 'extra'));
+    t.diagnostic(`live capture at ${capture.rate} Hz from ${capture.tappedAt} s: `
+      + `${capture.frames.length} quanta, ${dropped} missed; ${tones.length} tones heard of `
+      + `${log.length} scheduled; start/stop offsets in samples: ${offsets.join(' ')}`);
+  } catch (error) {
+    t.diagnostic(`live capture failed: ${error.message}`);
+  } finally {
+    await context.close();
+  }
 });
