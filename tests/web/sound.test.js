@@ -364,12 +364,16 @@ test('live capture of the title tune, reported only', async (t) => {
       capture: { ...window.liveCapture, tapped: null },
     }));
     const { tones, dropped } = capturedTones(capture);
-    const offsets = tones.map((tone, index) => (log[index]
-      ? `${((tone.start - log[index].start) * capture.rate).toFixed(1)}/`
-        + `${((tone.stop - log[index].stop) * capture.rate).toFixed(1)}` : 'extra'));
+    // Each scheduled tone beside the captured one that starts nearest to it, within 10 ms.
+    const offsets = log.map((scheduled) => {
+      const heard = tones.find((tone) => Math.abs(tone.start - scheduled.start) < 0.01);
+      return heard ? `${((heard.start - scheduled.start) * capture.rate).toFixed(1)}/`
+        + `${((heard.stop - scheduled.stop) * capture.rate).toFixed(1)}` : 'not heard';
+    });
     t.diagnostic(`live capture at ${capture.rate} Hz from ${capture.tappedAt} s: `
       + `${capture.frames.length} quanta, ${dropped} missed; ${tones.length} tones heard of `
-      + `${log.length} scheduled; start/stop offsets in samples: ${offsets.join(' ')}`);
+      + `${log.length} scheduled; start/stop offsets in samples: ${offsets.join(' ')}`
+      + `${capture.tappedAt > log[0].start ? ' (tapped after the first tone began)' : ''}`);
   } catch (error) {
     t.diagnostic(`live capture failed: ${error.message}`);
   } finally {
