@@ -31,6 +31,9 @@ EM_ASYNC_JS(void, pageSleep, (double milliseconds, int kind), {
 EM_JS(double, pageAudioSeconds, (), {
     return Module.page.audioSeconds();
 });
+EM_JS(void, pageSetTickZero, (double atSeconds), {
+    Module.page.setTickZero(atSeconds);
+});
 EM_JS(void, pageStartTone, (double frequency, double atSeconds), {
     Module.page.startTone(frequency, atSeconds);
 });
@@ -92,8 +95,10 @@ void BrowserPage::sleepUntil(std::optional<DisplayClock::time_point> until, Page
 }
 
 ToneSchedule browserSpeaker() {
+    const double tickZeroSeconds = pageAudioSeconds() + toneLatencySeconds;
+    pageSetTickZero(tickZeroSeconds);
     return ToneSchedule(
-        pageAudioSeconds() + toneLatencySeconds,
+        tickZeroSeconds,
         [](const OscillatorStart& start) { pageStartTone(start.frequency, start.atSeconds); },
         [](double atSeconds) { pageStopTone(atSeconds); });
 }

@@ -61,6 +61,7 @@
     awaitingKey: false,
     wake: null,
     toneLog: [],
+    tickZeroSeconds: null,  // the audio clock's time of the program's tick 0
     sounding: null,
     firstPictureAt: null,
 
@@ -110,6 +111,9 @@
     },
     audioSeconds() {
       return audio ? audio.context.currentTime : performance.now() / 1000;
+    },
+    setTickZero(atSeconds) {
+      page.tickZeroSeconds = atSeconds;
     },
     startTone(frequency, atSeconds) {
       page.toneLog.push({ frequency, start: atSeconds, stop: null });
@@ -322,6 +326,7 @@
     }
     page.keys.length = 0;
     page.toneLog = [];
+    page.tickZeroSeconds = null;
     page.sounding = null;
     canvas.focus();
     const module = await createZarnobel({

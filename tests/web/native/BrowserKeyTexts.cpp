@@ -18,8 +18,14 @@ BrowserKey keyFrom(std::string_view code, std::string_view key, std::string_view
     const auto has = [modifiers](char letter) {
         return modifiers.find(letter) != std::string_view::npos;
     };
-    return {.code = code, .key = key, .shift = has('s'), .ctrl = has('c'), .alt = has('a'),
-            .meta = has('m'), .altGraph = has('g'), .repeat = has('r')};
+    return {.code = code,
+            .key = key,
+            .shift = has('s'),
+            .ctrl = has('c'),
+            .alt = has('a'),
+            .meta = has('m'),
+            .altGraph = has('g'),
+            .repeat = has('r')};
 }
 
 std::string hexOf(const std::string& bytes) {
@@ -44,9 +50,9 @@ int main() {
             return 2;
         }
         const std::string_view text(line);
-        const BrowserKey key = keyFrom(text.substr(0, first),
-                                       text.substr(first + 1, second - first - 1),
-                                       text.substr(second + 1));
+        const BrowserKey key =
+            keyFrom(text.substr(0, first), text.substr(first + 1, second - first - 1),
+                    text.substr(second + 1));
         const auto press = zarnobel::browserKeyPress(key);
         std::cout << hexOf(press ? zarnobel::keyTextFor(*press) : std::string()) << '\t'
                   << (zarnobel::isBrowserKeyPress(key) ? "press" : "none") << '\n';
