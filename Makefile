@@ -21,7 +21,7 @@ FUZZ_SEED ?= 1
 JOBS ?= $(shell nproc)
 
 .PHONY: setup build run test unit-tests all-tests tidy asan-tests fuzz-tests packaging-tests bench format \
-        web run-web web-node-modules web-tests \
+        web run-web web-node-modules web-tests bench-web \
         format-check clean install uninstall package
 
 setup:
@@ -125,6 +125,10 @@ bench: build
 	@for program in $$(cd bench && ls *.cpp | sed 's/\.cpp$$//'); do \
 	  echo "== $$program"; $(BUILD)/bench/$$program || exit 1; \
 	done
+
+# The site's bytes, raw and gzipped, and its load and start times in headless chromium.
+bench-web: web web-node-modules
+	node bench/web_site.js
 
 # The checks of .clang-tidy over src/, every finding an error.
 tidy: build

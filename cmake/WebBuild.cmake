@@ -37,12 +37,41 @@ target_link_options(zarnobel-web PRIVATE
 
 # The page's own files, and the shipped recipes, which the page hands the program at every start.
 file(GLOB ZARNOBEL_PAGE_FILES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/web/site/*")
-set(site_copies "")
+set(service_worker_template "${PROJECT_SOURCE_DIR}/src/web/site/sw.js")
+list(REMOVE_ITEM ZARNOBEL_PAGE_FILES "${service_worker_template}")
+set(site_files "")
 foreach(file IN LISTS ZARNOBEL_PAGE_FILES ITEMS "${PROJECT_SOURCE_DIR}/data/recipe.lst")
     get_filename_component(name "${file}" NAME)
     add_custom_command(OUTPUT "${ZARNOBEL_SITE}/${name}"
                        COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${ZARNOBEL_SITE}/${name}"
                        DEPENDS "${file}" VERBATIM)
-    list(APPEND site_copies "${ZARNOBEL_SITE}/${name}")
+    list(APPEND site_files "${ZARNOBEL_SITE}/${name}")
 endforeach()
-add_custom_target(zarnobel_site ALL DEPENDS ${site_copies})
+
+# The icons of the page and of the installed app, drawn from the desktop icon at whole scales so
+# that every pixel of the drawing stays a square; the maskable one has room around the drawing
+# for the round and rounded masks of the launchers.
+find_program(ZARNOBEL_CONVERT convert REQUIRED)
+set(icon_drawing "${PROJECT_SOURCE_DIR}/packaging/icons/zarnobel.xpm")
+function(zarnobel_site_icon name size canvas background)
+    add_custom_command(OUTPUT "${ZARNOBEL_SITE}/${name}"
+                       COMMAND "${ZARNOBEL_CONVERT}" "${icon_drawing}" -filter point
+                               -resize "${size}x${size}" -background "${background}" -gravity center
+                               -extent "${canvas}x${canvas}" -strip "PNG32:${ZARNOBEL_SITE}/${name}"
+                       DEPENDS "${icon_drawing}" VERBATIM)
+    set(site_files ${site_files} "${ZARNOBEL_SITE}/${name}" PARENT_SCOPE)
+endfunction()
+zarnobel_site_icon(zarnobel.png 32 32 none)
+zarnobel_site_icon(zarnobel-192.png 192 192 none)
+zarnobel_site_icon(zarnobel-512.png 512 512 none)
+zarnobel_site_icon(zarnobel-maskable-512.png 288 512 black)
+
+# The service worker last, over every other file of the site.
+add_custom_command(OUTPUT "${ZARNOBEL_SITE}/sw.js"
+                   COMMAND "${CMAKE_COMMAND}" "-DSITE=${ZARNOBEL_SITE}"
+                           "-DTEMPLATE=${service_worker_template}"
+                           -P "${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake"
+                   DEPENDS ${site_files} zarnobel-web "${service_worker_template}"
+                           "${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake"
+                   COMMENT "Listing the site's files for its service worker" VERBATIM)
+add_custom_target(zarnobel_site ALL DEPENDS ${site_files} "${ZARNOBEL_SITE}/sw.js")

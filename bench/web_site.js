@@ -1,0 +1,151 @@
+// The browser build's figures: the bytes of every file of the site, raw and gzipped (level 9, as a
+// web host would send them), and how long the page takes in headless chromium, the median of
+// several runs: from navigation to the load event and to ready (the program compiled and the
+// recipes fetched), from the start click to the first picture and to the title screen's prompt,
+// and from the key at the title to the main menu's prompt. A first visit runs in a fresh browser
+// profile; a repeat visit is answered by the service worker's cache.
+// node bench/web_site.js [RUNS]   (the site of `make web`, or ZARNOBEL_SITE)
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+
+const { openBrowser, siteFolder } = require('../tests/web/browser.js');
+
+const runs = Number(process.argv[2] || 7);
+const awaitingKey = 2;  // the kind of sleep of a prompt that waits with every key taken
+
+function siteSizes() {
+  const names = fs.readdirSync(siteFolder).filter(
+    (name) => fs.statSync(path.join(siteFolder, name)).isFile()).sort();
+  return names.map((name) => {
+    const bytes = fs.readFileSync(path.join(siteFolder, name));
+    return { name, raw: bytes.length, gzipped: zlib.gzipSync(bytes, { level: 9 }).length };
+  });
+}
+
+function table(header, rows) {
+  const widths = header.map((title, column) => Math.max(title.length,
+    ...rows.map((row) => String(row[column]).length)));
+  const line = (cells) => cells.map((cell, column) => (column === 0
+    ? String(cell).padEnd(widths[column]) : String(cell).padStart(widths[column]))).join('  ');
+  return [line(header), widths.map((width) => '-'.repeat(width)).join('  '),
+    ...rows.map(line)].join('\n');
+}
+
+// Marks in the page's own clock (milliseconds since navigation): ready, the start click, the first
+// picture, the key at the title, and when the prompt after N keys first waits for a key.
+function watchPage() {
+  window.benchMarks = { prompts: [] };
+  window.addEventListener('click', () => {
+    window.benchMarks.click = performance.now();
+  }, true);
+  window.addEventListener('keydown', () => {
+    window.benchMarks.key = performance.now();
+  }, true);
+  document.addEventListener('DOMContentLoaded', () => {
+    window.benchMarks.fromService = navigator.serviceWorker.controller !== null;
+    window.zarnobel.ready.then(() => {
+      window.benchMarks.ready = performance.now();
+    });
+    const page = window.zarnobel.page;
+    const sleep = page.sleep;
+    page.sleep = (milliseconds, kind) => {
+      const prompts = window.benchMarks.prompts;
+      if (kind === awaitingKey && prompts.length === page.keysTaken) {
+        prompts.push(performance.now());
+      }
+      return sleep(milliseconds, kind);
+    };
+  });
+}
+
+async function oneRun(context, url) {
+  const page = await context.newPage();
+  await page.setViewport({ width: 1600, height: 1000 });
+  await page.evaluateOnNewDocument(`const awaitingKey = ${awaitingKey}; (${watchPage})();`);
+  await page.goto(url);
+  await page.waitForFunction(() => window.benchMarks.ready !== undefined);
+  await page.click('#start');
+  await page.waitForFunction(() => window.benchMarks.prompts.length === 1);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.benchMarks.prompts.length === 2);
+  const marks = await page.evaluate(() => ({
+    ...window.benchMarks,
+    load: performance.getEntriesByType('navigation')[0].loadEventStart,
+    firstPicture: window.zarnobel.page.firstPictureAt }));
+  await page.close();
+  return {
+    fromService: marks.fromService,
+    load: marks.load,
+    ready: marks.ready,
+    readyAfterLoad: marks.ready - marks.load,
+    firstPicture: marks.firstPicture - marks.click,
+    titlePrompt: marks.prompts[0] - marks.click,
+    mainMenu: marks.prompts[1] - marks.key,
+  };
+}
+
+async function visits(session, repeat) {
+  const results = [];
+  for (let run = 0; run < runs; run += 1) {
+    const context = await session.browser.createBrowserContext();
+    if (repeat) {
+      // the first visit fills the service worker's cache; the next one is measured
+      const page = await context.newPage();
+      await page.goto(session.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.close();
+    }
+    const result = await oneRun(context, session.url);
+    if (result.fromService !== repeat) {
+      throw new Error(`a ${repeat ? 'repeat' : 'first'} visit was ${result.fromService
+        ? '' : 'not '}answered by the service worker`);
+    }
+    results.push(result);
+    await context.close();
+  }
+  return results;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+async function main() {
+  const sizes = siteSizes();
+  const total = sizes.reduce((sum, file) => ({
+    raw: sum.raw + file.raw, gzipped: sum.gzipped + file.gzipped }), { raw: 0, gzipped: 0 });
+  console.log(`The site in ${siteFolder}\n`);
+  console.log(table(['file', 'bytes', 'gzipped'], [
+    ...sizes.map((file) => [file.name, file.raw, file.gzipped]),
+    ['total', total.raw, total.gzipped]]));
+
+  const session = await openBrowser();
+  try {
+    const measures = [
+      ['navigation to load event', 'load'],
+      ['navigation to ready', 'ready'],
+      ['load event to ready', 'readyAfterLoad'],
+      ['start click to first picture', 'firstPicture'],
+      ['start click to title prompt', 'titlePrompt'],
+      ['key at title to main menu prompt', 'mainMenu'],
+    ];
+    const first = await visits(session, false);
+    const repeat = await visits(session, true);
+    const figure = (results, key) => median(results.map((result) => result[key])).toFixed(1);
+    console.log(`\nHeadless chromium, median of ${runs} runs, milliseconds\n`);
+    console.log(table(['from', 'first visit', 'repeat visit (cached)'], measures.map(
+      ([title, key]) => [title, figure(first, key), figure(repeat, key)])));
+  } finally {
+    await session.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
