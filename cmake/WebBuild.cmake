@@ -67,9 +67,15 @@ zarnobel_site_icon(zarnobel-512.png 512 512 none)
 zarnobel_site_icon(zarnobel-maskable-512.png 288 512 black)
 
 # The service worker last, over every other file of the site.
+set(site_names zarnobel-core.js zarnobel-core.wasm)
+foreach(file IN LISTS site_files)
+    get_filename_component(name "${file}" NAME)
+    list(APPEND site_names "${name}")
+endforeach()
+string(REPLACE ";" "\\;" site_names "${site_names}")
 add_custom_command(OUTPUT "${ZARNOBEL_SITE}/sw.js"
                    COMMAND "${CMAKE_COMMAND}" "-DSITE=${ZARNOBEL_SITE}"
-                           "-DTEMPLATE=${service_worker_template}"
+                           "-DTEMPLATE=${service_worker_template}" "-DFILES=${site_names}"
                            -P "${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake"
                    DEPENDS ${site_files} zarnobel-web "${service_worker_template}"
                            "${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake"

@@ -1,11 +1,14 @@
-# Writes the site's service worker, SITE/sw.js, from TEMPLATE: the list of every other file of the
-# folder SITE (and "./", the page by the folder's own address), and a version that is a hash of
-# their names and contents and of the template, so that any change of the site is a new cache in
-# the browser.
-# cmake -DSITE=folder -DTEMPLATE=sw.js -P WebServiceWorker.cmake
+# Writes the site's service worker, SITE/sw.js, from TEMPLATE: the list FILES of the site's other
+# files (and "./", the page by the folder's own address), and a version that is a hash of their
+# names and contents and of the template, so that any change of the site is a new cache in the
+# browser. Only the files the build makes are listed: a file left in the folder from an older
+# build is not.
+# cmake -DSITE=folder -DTEMPLATE=sw.js "-DFILES=index.html;..." -P WebServiceWorker.cmake
 
-file(GLOB names RELATIVE "${SITE}" LIST_DIRECTORIES false "${SITE}/*")
-list(REMOVE_ITEM names sw.js)
+if(NOT FILES)
+    message(FATAL_ERROR "FILES, the site's files, is not set")
+endif()
+set(names ${FILES})
 list(SORT names)
 
 file(SHA256 "${TEMPLATE}" digests)

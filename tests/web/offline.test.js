@@ -57,8 +57,9 @@ function cacheNames(page) {
 
 // What the build does when a site file changes: the service worker written anew over the files.
 function rebuildServiceWorker() {
+  const files = fs.readdirSync(site).filter((name) => name !== 'sw.js');
   execFileSync('cmake', [`-DSITE=${site}`,
-    `-DTEMPLATE=${path.join(repository, 'src', 'web', 'site', 'sw.js')}`,
+    `-DTEMPLATE=${path.join(repository, 'src', 'web', 'site', 'sw.js')}`, `-DFILES=${files.join(';')}`,
     '-P', path.join(repository, 'cmake', 'WebServiceWorker.cmake')]);
 }
 
