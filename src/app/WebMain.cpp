@@ -33,8 +33,7 @@ int runOnThePage() {
                                        std::chrono::nanoseconds(nanos)),
                         PageSleep::untilTime);
     });
-    WebDisplay display(page, clock,
-                       [&] { soundBeepAt(speaker, tickAtNanos(sinceTickZero())); });
+    WebDisplay display(page, clock, [&] { soundBeepAt(speaker, tickAtNanos(sinceTickZero())); });
     Session session(display, clock, speaker);
     const int status = runScreens(session, ProgramRequest{});
     session.finish();

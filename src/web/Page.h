@@ -24,8 +24,14 @@ struct PageKey {
     bool repeat = false;
 
     [[nodiscard]] BrowserKey view() const {
-        return {.code = code, .key = key, .shift = shift, .ctrl = ctrl, .alt = alt, .meta = meta,
-                .altGraph = altGraph, .repeat = repeat};
+        return {.code = code,
+                .key = key,
+                .shift = shift,
+                .ctrl = ctrl,
+                .alt = alt,
+                .meta = meta,
+                .altGraph = altGraph,
+                .repeat = repeat};
     }
 };
 

@@ -28,8 +28,8 @@ std::optional<DisplayClock::time_point> WebDisplay::nextDeadline() const {
 DisplayEvents WebDisplay::waitForEvents(const EventWait& wait) {
     DisplayEvents events;
     events.readable = wait.readableFd >= 0;
-    const PageSleep sleep = wait.want == EventWant::keysAndEvents ? PageSleep::awaitingKey
-                                                                  : PageSleep::untilEvent;
+    const PageSleep sleep =
+        wait.want == EventWant::keysAndEvents ? PageSleep::awaitingKey : PageSleep::untilEvent;
     for (;;) {
         clock_.runDueTicks();
         takeKeys(events);
@@ -48,9 +48,9 @@ std::optional<DisplayClock::time_point> WebDisplay::wakeTime(
     if (!toTick) {
         return until;
     }
-    const auto tick = DisplayClock::now() + std::chrono::duration_cast<DisplayClock::duration>(
-                                                std::chrono::nanoseconds(std::max<std::int64_t>(
-                                                    0, *toTick)));
+    const auto tick =
+        DisplayClock::now() + std::chrono::duration_cast<DisplayClock::duration>(
+                                  std::chrono::nanoseconds(std::max<std::int64_t>(0, *toTick)));
     return until ? std::min(*until, tick) : tick;
 }
 

@@ -28,8 +28,10 @@ WebPresenter::WebPresenter(Page& page)
 
 bool WebPresenter::present(const TextScreen::Grid& grid, int border, DisplayTime time) {
     static const Palette palette = canvasPalette();
-    const PixelCanvas canvas{.pixels = pixels_.data(), .width = pictureWidth,
-                             .height = pictureHeight, .pitch = pictureWidth};
+    const PixelCanvas canvas{.pixels = pixels_.data(),
+                             .width = pictureWidth,
+                             .height = pictureHeight,
+                             .pitch = pictureWidth};
     const PixelRect changed =
         picture_.paint(grid, border, blinkShowsGlyph(time), canvas, 0, 0, palette);
     if (border != pageBorder_) {

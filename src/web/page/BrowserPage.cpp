@@ -61,8 +61,8 @@ void BrowserPage::showPicture(const PixelCanvas& picture, const PixelRect& chang
 }
 
 void BrowserPage::fillAround(Pixel colour) {
-    pageFillAround(static_cast<int>((colour >> 16U) & 0xFFU), static_cast<int>((colour >> 8U) & 0xFFU),
-                   static_cast<int>(colour & 0xFFU));
+    pageFillAround(static_cast<int>((colour >> 16U) & 0xFFU),
+                   static_cast<int>((colour >> 8U) & 0xFFU), static_cast<int>(colour & 0xFFU));
 }
 
 std::optional<PageKey> BrowserPage::takeKey() {
@@ -72,9 +72,13 @@ std::optional<PageKey> BrowserPage::takeKey() {
     if (flags < 0) {
         return std::nullopt;
     }
-    return PageKey{.code = code.data(), .key = key.data(), .shift = (flags & shift) != 0,
-                   .ctrl = (flags & ctrl) != 0, .alt = (flags & alt) != 0,
-                   .meta = (flags & meta) != 0, .altGraph = (flags & altGraph) != 0,
+    return PageKey{.code = code.data(),
+                   .key = key.data(),
+                   .shift = (flags & shift) != 0,
+                   .ctrl = (flags & ctrl) != 0,
+                   .alt = (flags & alt) != 0,
+                   .meta = (flags & meta) != 0,
+                   .altGraph = (flags & altGraph) != 0,
                    .repeat = (flags & repeat) != 0};
 }
 
