@@ -46,3 +46,9 @@ foreach(file IN LISTS ZARNOBEL_PAGE_FILES ITEMS "${PROJECT_SOURCE_DIR}/data/reci
     list(APPEND site_copies "${ZARNOBEL_SITE}/${name}")
 endforeach()
 add_custom_target(zarnobel_site ALL DEPENDS ${site_copies})
+
+# The unit tests of these layers under node, as a portability check; off for the site alone.
+option(ZARNOBEL_WEB_UNIT_TESTS "Build the unit tests of the browser build's layers for node" OFF)
+if(ZARNOBEL_WEB_UNIT_TESTS)
+    include(tests/WebUnitTests.cmake)
+endif()
