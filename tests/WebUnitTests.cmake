@@ -27,7 +27,8 @@ set(ZARNOBEL_WEB_UNIT_TESTS
     BrowserKeysTest Cp437Test FatalErrorTest KeyTextTest ProgramOptionsTest ReadAheadTest
     RecipeArithmeticTest RecipeLookupTest RecipeViewerTest ReferencePagesTest ScreenPictureTest
     SessionTest ShellTest SquareWaveTest SteppedTickClockTest TextScreenTest TickGridTest
-    ToneChangeQueueTest ToneQueueTest ToneRendererTest ToneScheduleTest TuneReaderTest)
+    ToneChangeQueueTest ToneQueueTest ToneRendererTest ToneScheduleTest TuneReaderTest
+    WebDisplayTest WebPresenterTest WebSessionTest)
 list(TRANSFORM ZARNOBEL_WEB_UNIT_TESTS REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/tests/unit/\\1.cpp")
 
 add_executable(zarnobel_web_unit_tests ${ZARNOBEL_WEB_UNIT_TESTS})
