@@ -54,7 +54,7 @@ web: setup
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The unit tests of the browser build's layers, compiled by emscripten and run by node: the core
-# in 32-bit WebAssembly. -O1 builds fastest of the optimized levels, and these tests run in a second.
+# in 32-bit WebAssembly. -O1 builds as fast as -O0, and its tests run in a second, not in 13.
 web-unit-tests: setup
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_TESTS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DZARNOBEL_WEB_UNIT_TESTS=ON >/dev/null
