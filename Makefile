@@ -13,6 +13,7 @@ PREFIX ?= /usr/local
 PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 ASAN_BUILD := build-asan
 WEB_BUILD := build-web
+WEB_TESTS_BUILD := build-web-tests
 # Debian's emscripten runs its optimizer on the system's Node.js modules.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 FUZZ_BUILD := build-fuzz
@@ -21,7 +22,7 @@ FUZZ_SEED ?= 1
 JOBS ?= $(shell nproc)
 
 .PHONY: setup build run test unit-tests all-tests tidy asan-tests fuzz-tests packaging-tests bench format \
-        web run-web web-node-modules web-tests bench-web \
+        web run-web web-node-modules web-tests web-unit-tests bench-web \
         format-check clean install uninstall package
 
 setup:
@@ -51,6 +52,14 @@ web: setup
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DZARNOBEL_TESTS=OFF >/dev/null
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The unit tests of the browser build's layers, compiled by emscripten and run by node: the core
+# in 32-bit WebAssembly. -O1 builds as fast as -O0, and its tests run in a second, not in 13.
+web-unit-tests: setup
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_TESTS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DZARNOBEL_WEB_UNIT_TESTS=ON >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_TESTS_BUILD) -j $(JOBS) --target zarnobel_web_unit_tests
+	ctest --test-dir $(WEB_TESTS_BUILD) --output-on-failure
 
 # Serves the site on 127.0.0.1 and prints its address.
 run-web: web
@@ -101,7 +110,7 @@ web-tests: build web web-node-modules
 	cd tests/web && ZARNOBEL_SITE=$(CURDIR)/$(WEB_BUILD)/site ZARNOBEL_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
 	  node --test *.test.js
 
-test: all-tests tidy asan-tests fuzz-tests packaging-tests web-tests format-check
+test: all-tests tidy asan-tests fuzz-tests packaging-tests web-tests web-unit-tests format-check
 
 # The program and its files under PREFIX (default /usr/local); DESTDIR stages them elsewhere.
 install: setup
@@ -141,4 +150,4 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) $(WEB_TESTS_BUILD)

@@ -81,3 +81,9 @@ add_custom_command(OUTPUT "${ZARNOBEL_SITE}/sw.js"
                            "${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake"
                    COMMENT "Listing the site's files for its service worker" VERBATIM)
 add_custom_target(zarnobel_site ALL DEPENDS ${site_files} "${ZARNOBEL_SITE}/sw.js")
+
+# The unit tests of these layers under node, as a portability check; off for the site alone.
+option(ZARNOBEL_WEB_UNIT_TESTS "Build the unit tests of the browser build's layers for node" OFF)
+if(ZARNOBEL_WEB_UNIT_TESTS)
+    include(tests/WebUnitTests.cmake)
+endif()

@@ -22,11 +22,10 @@ namespace {
 int runOnThePage() {
     BrowserPage page;
     // Tick 0 begins now, on the page's clock and, a latency later, on the audio clock.
-    const DisplayClock::time_point tickZero = DisplayClock::now();
+    const DisplayClock::time_point tickZero = page.now();
     ToneSchedule speaker = browserSpeaker();
-    const auto sinceTickZero = [tickZero] {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(DisplayClock::now() - tickZero)
-            .count();
+    const auto sinceTickZero = [&page, tickZero] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(page.now() - tickZero).count();
     };
     SteppedTickClock clock(sinceTickZero, [&page, tickZero](std::int64_t nanos) {
         page.sleepUntil(tickZero + std::chrono::duration_cast<DisplayClock::duration>(

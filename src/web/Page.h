@@ -54,6 +54,8 @@ class Page {
     virtual std::optional<PageKey> takeKey() = 0;
     // Gives control to the page until `until` (nothing: no limit), or as `sleep` says.
     virtual void sleepUntil(std::optional<DisplayClock::time_point> until, PageSleep sleep) = 0;
+    // The page's clock, which the waits and the blink go by.
+    [[nodiscard]] virtual DisplayClock::time_point now() const { return DisplayClock::now(); }
 };
 
 }  // namespace zarnobel

@@ -8,10 +8,10 @@
 namespace zarnobel {
 
 WebDisplay::WebDisplay(Page& page, SteppedTickClock& clock, std::function<void()> beep)
-    : page_(page), clock_(clock), presenter_(page), beep_(std::move(beep)) {}
+    : page_(page), clock_(clock), presenter_(page), beep_(std::move(beep)), start_(page.now()) {}
 
 DisplayTime WebDisplay::now() const {
-    return DisplayClock::now() - start_;
+    return page_.now() - start_;
 }
 
 void WebDisplay::show() {
@@ -34,7 +34,7 @@ DisplayEvents WebDisplay::waitForEvents(const EventWait& wait) {
         clock_.runDueTicks();
         takeKeys(events);
         if (!events.keys.empty() || events.keyPressed || events.readable ||
-            (wait.until && *wait.until <= DisplayClock::now())) {
+            (wait.until && *wait.until <= page_.now())) {
             return events;
         }
         page_.sleepUntil(wakeTime(wait.until), sleep);
@@ -49,8 +49,8 @@ std::optional<DisplayClock::time_point> WebDisplay::wakeTime(
         return until;
     }
     const auto tick =
-        DisplayClock::now() + std::chrono::duration_cast<DisplayClock::duration>(
-                                  std::chrono::nanoseconds(std::max<std::int64_t>(0, *toTick)));
+        page_.now() + std::chrono::duration_cast<DisplayClock::duration>(
+                          std::chrono::nanoseconds(std::max<std::int64_t>(0, *toTick)));
     return until ? std::min(*until, tick) : tick;
 }
 

@@ -43,7 +43,7 @@ class WebDisplay : public Display {
     WebPresenter presenter_;
     TextScreen screen_;
     std::function<void()> beep_;
-    const DisplayClock::time_point start_ = DisplayClock::now();
+    const DisplayClock::time_point start_;
 };
 
 }  // namespace zarnobel

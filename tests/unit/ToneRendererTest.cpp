@@ -24,7 +24,7 @@ wav::Recording render(ToneRenderer& renderer, std::int64_t until, std::size_t ch
     wav::Recording recording{.sampleRate = rate, .samples = {}};
     std::vector<std::int16_t> block(chunk);
     while (renderer.position() < until) {
-        block.resize(std::min<std::size_t>(chunk, until - renderer.position()));
+        block.resize(std::min(chunk, static_cast<std::size_t>(until - renderer.position())));
         renderer.render(block);
         recording.samples.insert(recording.samples.end(), block.begin(), block.end());
     }

@@ -88,7 +88,7 @@ std::optional<PageKey> BrowserPage::takeKey() {
 void BrowserPage::sleepUntil(std::optional<DisplayClock::time_point> until, PageSleep sleep) {
     double milliseconds = -1;  // no limit
     if (until) {
-        const std::chrono::duration<double, std::milli> left = *until - DisplayClock::now();
+        const std::chrono::duration<double, std::milli> left = *until - now();
         milliseconds = left.count() > 0 ? left.count() : 0;
     }
     pageSleep(milliseconds, static_cast<int>(sleep));

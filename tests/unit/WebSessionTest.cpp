@@ -1,0 +1,137 @@
+// The program's real session on the page: the title screen's tune plays tick by tick on the
+// page's clock, keys typed during it are kept for the prompts that follow, a prompt with no key
+// waits on the page until one comes, and the canvas ends up with the last screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FakePage.h"
+#include "ManualClock.h"
+#include "ReferencePicture.h"
+#include "ScriptedDisplay.h"
+#include "app/MainMenu.h"
+#include "app/Session.h"
+#include "console/ProgramEnd.h"
+#include "shell/TitleScreen.h"
+#include "shell/Tunes.h"
+#include "sound/TickGrid.h"
+#include "web/SteppedTickClock.h"
+#include "web/WebDisplay.h"
+
+namespace zarnobel {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint16_t menuTuneLastNote = 854;  // F of octave 4
+
+// The session as the browser program makes it, on a page whose clock the test drives.
+struct WebSession {
+    WebSession() = default;
+    WebSession(const WebSession&) = delete;
+    WebSession& operator=(const WebSession&) = delete;
+
+    // The title and the main menu until the program ends (its exit status) or the page would
+    // wait for a key that never comes (-1).
+    int run() {
+        try {
+            TitleScreen(session.console());
+            MainMenu(session.console());
+        } catch (const ProgramEnd& end) {
+            session.finish();
+            return end.exitStatus;
+        } catch (const PageWaitsForEver&) {
+            return -1;
+        }
+        return 0;
+    }
+
+    FakePage page;
+    SteppedTickClock clock{
+        [this] { return std::chrono::nanoseconds(page.elapsed()).count(); },
+        [this](std::int64_t nanos) {
+            page.sleepUntil(page.start() + std::chrono::duration_cast<DisplayClock::duration>(
+                                               std::chrono::nanoseconds(nanos)),
+                            PageSleep::untilTime);
+        }};
+    RecordingToneGenerator speaker;
+    WebDisplay display{page, clock, [] {}};
+    Session session{display, clock, speaker};
+};
+
+// The intro tune's tones as the manual clock gives them, from its first tone on.
+std::vector<ToneEvent> introTuneAlone() {
+    ManualClock clock;
+    RecordingToneGenerator speaker;
+    TunePlayer player(clock, speaker);
+    player.play(introTune);
+    clock.runUntilIdle();
+    return speaker.events();
+}
+
+std::vector<ToneEvent> fromFirstTone(std::vector<ToneEvent> tones, std::size_t count) {
+    tones.resize(std::min(count, tones.size()));
+    const std::uint64_t first = tones.empty() ? 0 : tones.front().tick;
+    for (ToneEvent& tone : tones) {
+        tone.tick -= first;
+    }
+    return tones;
+}
+
+int started(const RecordingToneGenerator& speaker, std::uint16_t divisor) {
+    int count = 0;
+    for (const ToneEvent& event : speaker.events()) {
+        count += event.kind == ToneEvent::Kind::startTone && event.divisor == divisor ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(WebSession, KeysTypedDuringTheTitleTuneAnswerTheNextPrompts) {
+    WebSession web;
+    web.page.typeAt(100ms, pageKey("KeyX", "x"));    // the title's key
+    web.page.typeAt(150ms, pageKey("Digit6", "6"));  // the main menu's exit
+    EXPECT_EQ(web.run(), 0);
+
+    // The intro tune's notes, every tick in turn; the menu tune takes over at its last tick.
+    const std::vector<ToneEvent> intro = introTuneAlone();
+    const std::size_t notes = intro.size() - 1;
+    EXPECT_EQ(fromFirstTone(web.speaker.events(), notes), fromFirstTone(intro, notes));
+    EXPECT_EQ(started(web.speaker, menuTuneLastNote), 1) << "the main menu came";
+    for (const FakePage::Sleep& sleep : web.page.sleeps) {
+        EXPECT_NE(sleep.kind, PageSleep::awaitingKey) << "no prompt waited for its key";
+    }
+    EXPECT_EQ(rowText(web.display.screen(), 2, 18, 29), "Thank you for using Zarnobel!");
+}
+
+TEST(WebSession, APromptWaitsOnThePageForItsKeyAndTheCanvasShowsItsScreen) {
+    WebSession web;
+    web.page.typeAt(5s, pageKey("KeyX", "x"));
+    EXPECT_EQ(web.run(), -1) << "the main menu waits for a key that never comes";
+
+    // Once the tune's last note was over, the title screen waited without a limit for its key.
+    const auto waited = std::find_if(
+        web.page.sleeps.begin(), web.page.sleeps.end(),
+        [](const FakePage::Sleep& sleep) { return sleep.wokeAt == DisplayClock::duration(5s); });
+    ASSERT_NE(waited, web.page.sleeps.end());
+    EXPECT_EQ(waited->kind, PageSleep::awaitingKey);
+    EXPECT_FALSE(waited->until.has_value());
+    EXPECT_EQ(web.page.keysTaken, 1);
+
+    const TextScreen& screen = web.display.screen();
+    EXPECT_EQ(rowText(screen, 16, 35, 12), "Choose One: ");
+    for (int y = 0; y < reference::pictureHigh; ++y) {
+        for (int x = 0; x < reference::pictureWide; ++x) {
+            ASSERT_EQ(web.page.canvasPixel(x, y),
+                      reference::pixelAt(screen.grid(), screen.border(), true, x, y))
+                << "pixel (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_EQ(web.page.fills.back(), reference::rgbOf(screen.border()));
+}
+
+}  // namespace
+}  // namespace zarnobel
