@@ -1,5 +1,7 @@
 # `make package`: the Debian package, built by CPack from the install rules. Its dependencies
-# come from dpkg-shlibdeps over the installed program, not from a hand-written list.
+# come from dpkg-shlibdeps over the installed programs, but for ALSA's library, which the speaker
+# loads itself as it opens the device, so no program names it: its dependency is written here,
+# with the lowest version that serves every function the speaker calls.
 set(ZARNOBEL_MAINTAINER
     "The Zarnobel developers <maintainers@users.noreply.c-seed-29a7d566.example>"
     CACHE STRING "The package's Maintainer field")
@@ -29,6 +31,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZARNOBEL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2 (>= 1.0.16)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

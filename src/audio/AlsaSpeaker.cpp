@@ -1,7 +1,5 @@
 #include "audio/AlsaSpeaker.h"
 
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -15,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/AlsaLibrary.h"
 #include "audio/SignalsBlocked.h"
 #include "audio/TickEpoch.h"
 #include "sound/TickGrid.h"
@@ -55,57 +54,52 @@ std::int64_t framesIn(std::int64_t nanos, std::int64_t rate) {
     return sampleAtNanos(nanos, rate);
 }
 
-struct HwParamsDeleter {
-    void operator()(snd_pcm_hw_params_t* params) const { snd_pcm_hw_params_free(params); }
-};
-struct SwParamsDeleter {
-    void operator()(snd_pcm_sw_params_t* params) const { snd_pcm_sw_params_free(params); }
-};
-
 // Sets mono 16-bit interleaved playback near the requested rate; returns the rate the device took.
-std::optional<unsigned> setHardwareParams(snd_pcm_t* pcm) {
+std::optional<unsigned> setHardwareParams(const AlsaLibrary& alsa, snd_pcm_t* pcm) {
     snd_pcm_hw_params_t* raw = nullptr;
-    if (snd_pcm_hw_params_malloc(&raw) < 0) {
+    if (alsa.pcmHwParamsMalloc(&raw) < 0) {
         return std::nullopt;
     }
-    const std::unique_ptr<snd_pcm_hw_params_t, HwParamsDeleter> params(raw);
+    const std::unique_ptr<snd_pcm_hw_params_t, decltype(alsa.pcmHwParamsFree)> params(
+        raw, alsa.pcmHwParamsFree);
     unsigned rate = settings.requestedRate;
     unsigned periodMicros = settings.devicePeriodMicros;
     unsigned bufferMicros = settings.deviceBufferMicros;
-    if (snd_pcm_hw_params_any(pcm, raw) < 0 ||
-        snd_pcm_hw_params_set_access(pcm, raw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
-        snd_pcm_hw_params_set_format(pcm, raw, SND_PCM_FORMAT_S16) < 0 ||
-        snd_pcm_hw_params_set_channels(pcm, raw, 1) < 0 ||
-        snd_pcm_hw_params_set_rate_near(pcm, raw, &rate, nullptr) < 0) {
+    if (alsa.pcmHwParamsAny(pcm, raw) < 0 ||
+        alsa.pcmHwParamsSetAccess(pcm, raw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
+        alsa.pcmHwParamsSetFormat(pcm, raw, SND_PCM_FORMAT_S16) < 0 ||
+        alsa.pcmHwParamsSetChannels(pcm, raw, 1) < 0 ||
+        alsa.pcmHwParamsSetRateNear(pcm, raw, &rate, nullptr) < 0) {
         return std::nullopt;
     }
     // Only wishes: a device that cannot meet them still plays.
-    snd_pcm_hw_params_set_period_time_near(pcm, raw, &periodMicros, nullptr);
-    snd_pcm_hw_params_set_buffer_time_near(pcm, raw, &bufferMicros, nullptr);
-    if (snd_pcm_hw_params(pcm, raw) < 0) {
+    alsa.pcmHwParamsSetPeriodTimeNear(pcm, raw, &periodMicros, nullptr);
+    alsa.pcmHwParamsSetBufferTimeNear(pcm, raw, &bufferMicros, nullptr);
+    if (alsa.pcmHwParams(pcm, raw) < 0) {
         return std::nullopt;
     }
     return rate;
 }
 
-bool setSoftwareParams(snd_pcm_t* pcm, unsigned rate) {
+bool setSoftwareParams(const AlsaLibrary& alsa, snd_pcm_t* pcm, unsigned rate) {
     snd_pcm_sw_params_t* raw = nullptr;
-    if (snd_pcm_sw_params_malloc(&raw) < 0) {
+    if (alsa.pcmSwParamsMalloc(&raw) < 0) {
         return false;
     }
-    const std::unique_ptr<snd_pcm_sw_params_t, SwParamsDeleter> params(raw);
+    const std::unique_ptr<snd_pcm_sw_params_t, decltype(alsa.pcmSwParamsFree)> params(
+        raw, alsa.pcmSwParamsFree);
     const auto cushion = static_cast<snd_pcm_uframes_t>(framesIn(settings.cushionNanos, rate));
-    return snd_pcm_sw_params_current(pcm, raw) >= 0 &&
-           snd_pcm_sw_params_set_start_threshold(pcm, raw, cushion) >= 0 &&
-           snd_pcm_sw_params(pcm, raw) >= 0;
+    return alsa.pcmSwParamsCurrent(pcm, raw) >= 0 &&
+           alsa.pcmSwParamsSetStartThreshold(pcm, raw, cushion) >= 0 &&
+           alsa.pcmSwParams(pcm, raw) >= 0;
 }
 
 // ALSA keeps its parsed configuration for the whole process unless told to let it go.
-void closeAlsa(snd_pcm_t* pcm) {
+void closeAlsa(const AlsaLibrary& alsa, snd_pcm_t* pcm) {
     if (pcm != nullptr) {
-        snd_pcm_close(pcm);
+        alsa.pcmClose(pcm);
     }
-    snd_config_update_free_global();
+    alsa.configUpdateFreeGlobal();
 }
 
 }  // namespace
@@ -113,7 +107,7 @@ void closeAlsa(snd_pcm_t* pcm) {
 // What the speaker and its render thread share. The thread holds it to its end, so that a device
 // whose writes or drain hang keeps its state even after the speaker has stopped waiting for it.
 struct AlsaSpeaker::Stream {
-    Stream(snd_pcm_t* device, std::int64_t rate);
+    Stream(const AlsaLibrary& library, snd_pcm_t* device, std::int64_t rate);
     void push(ToneChange change);
     void run();
     bool silentToTheEnd() const;
@@ -124,6 +118,7 @@ struct AlsaSpeaker::Stream {
     void close();
     std::int64_t sampleRate() const { return renderer.sampleRate(); }
 
+    const AlsaLibrary alsa;
     snd_pcm_t* const pcm;
     const std::int64_t epoch;
     const std::int64_t firstSample;
@@ -141,34 +136,39 @@ struct AlsaSpeaker::Stream {
     bool closed = false;
 };
 
-std::unique_ptr<AlsaSpeaker> AlsaSpeaker::open(const char* device) {
-    snd_lib_error_set_handler(&ignoreAlsaDiagnostic);
-    snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
-        closeAlsa(nullptr);
+std::unique_ptr<AlsaSpeaker> AlsaSpeaker::open(const AlsaLibrary* library, const char* device) {
+    if (library == nullptr) {
         return nullptr;
     }
-    const auto rate = setHardwareParams(pcm);
-    if (!rate || !setSoftwareParams(pcm, *rate)) {
-        closeAlsa(pcm);
+    const AlsaLibrary& alsa = *library;
+    alsa.libErrorSetHandler(&ignoreAlsaDiagnostic);
+    snd_pcm_t* pcm = nullptr;
+    if (alsa.pcmOpen(&pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        closeAlsa(alsa, nullptr);
+        return nullptr;
+    }
+    const auto rate = setHardwareParams(alsa, pcm);
+    if (!rate || !setSoftwareParams(alsa, pcm, *rate)) {
+        closeAlsa(alsa, pcm);
         return nullptr;
     }
     std::shared_ptr<Stream> stream;
     try {
-        stream = std::make_shared<Stream>(pcm, *rate);
+        stream = std::make_shared<Stream>(alsa, pcm, *rate);
         threadWithoutSignals([stream] {
             stream->run();
             stream->close();
         }).detach();
     } catch (const std::exception&) {  // no room or no render thread: the silent speaker stands in
-        closeAlsa(pcm);
+        closeAlsa(alsa, pcm);
         return nullptr;
     }
     return std::unique_ptr<AlsaSpeaker>(new AlsaSpeaker(std::move(stream)));
 }
 
-AlsaSpeaker::Stream::Stream(snd_pcm_t* device, std::int64_t rate)
-    : pcm(device),
+AlsaSpeaker::Stream::Stream(const AlsaLibrary& library, snd_pcm_t* device, std::int64_t rate)
+    : alsa(library),
+      pcm(device),
       epoch(tickEpochNanos()),
       firstSample(sampleAtNanos(monotonicNanos() - epoch - settings.latencyNanos, rate) -
                   framesIn(settings.cushionNanos, rate)),
@@ -234,9 +234,9 @@ void AlsaSpeaker::Stream::run() {
 
 // Lets the device play out what run rendered last, closes it, and tells the end.
 void AlsaSpeaker::Stream::close() {
-    snd_pcm_nonblock(pcm, 0);
-    snd_pcm_drain(pcm);
-    closeAlsa(pcm);
+    alsa.pcmNonblock(pcm, 0);
+    alsa.pcmDrain(pcm);
+    closeAlsa(alsa, pcm);
     {
         const std::lock_guard lock(mutex);
         closed = true;
@@ -262,9 +262,9 @@ bool AlsaSpeaker::Stream::silentToTheEnd() const {
 // silence as after an underrun, and rendering goes on from where real time has got to, so every
 // change still lands on the sample of its tick.
 void AlsaSpeaker::Stream::rest() {
-    snd_pcm_nonblock(pcm, 0);
-    snd_pcm_drain(pcm);
-    snd_pcm_nonblock(pcm, 1);
+    alsa.pcmNonblock(pcm, 0);
+    alsa.pcmDrain(pcm);
+    alsa.pcmNonblock(pcm, 1);
     {
         std::unique_lock lock(mutex);
         resting.store(true, std::memory_order_release);
@@ -276,7 +276,7 @@ void AlsaSpeaker::Stream::rest() {
     if (finishing.load(std::memory_order_acquire)) {
         return;
     }
-    snd_pcm_prepare(pcm);
+    alsa.pcmPrepare(pcm);
     const std::int64_t rate = sampleRate();
     renderer.skipTo(sampleAtNanos(monotonicNanos() - epoch - settings.latencyNanos, rate));
     writeSilence(framesIn(settings.cushionNanos, rate));
@@ -297,12 +297,12 @@ void AlsaSpeaker::Stream::write(const std::int16_t* samples, std::int64_t count)
     bool recovered = false;
     while (count > 0) {
         const snd_pcm_sframes_t written =
-            snd_pcm_writei(pcm, samples, static_cast<snd_pcm_uframes_t>(count));
+            alsa.pcmWritei(pcm, samples, static_cast<snd_pcm_uframes_t>(count));
         if (written == -EAGAIN) {
             return;
         }
         if (written < 0) {
-            if (recovered || snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) {
+            if (recovered || alsa.pcmRecover(pcm, static_cast<int>(written), 1) < 0) {
                 return;
             }
             recovered = true;
@@ -319,7 +319,7 @@ void AlsaSpeaker::Stream::writeSilence(std::int64_t count) {
     while (count > 0) {
         const auto block = std::min<std::int64_t>(count, silence.size());
         const snd_pcm_sframes_t written =
-            snd_pcm_writei(pcm, silence.data(), static_cast<snd_pcm_uframes_t>(block));
+            alsa.pcmWritei(pcm, silence.data(), static_cast<snd_pcm_uframes_t>(block));
         if (written <= 0) {
             return;
         }

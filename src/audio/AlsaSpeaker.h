@@ -12,12 +12,14 @@
 
 namespace zarnobel {
 
+struct AlsaLibrary;
+
 class AlsaSpeaker final : public ToneGenerator {
   public:
-    // The speaker on the named PCM device ("default" for the user's sound output), or nothing if
-    // it does not open as mono 16-bit playback or its render thread cannot start. ALSA's own
-    // diagnostics are silenced first.
-    static std::unique_ptr<AlsaSpeaker> open(const char* device);
+    // The speaker on the named PCM device ("default" for the user's sound output) through the
+    // loaded library, or nothing if there is no library, the device does not open as mono 16-bit
+    // playback or its render thread cannot start. ALSA's own diagnostics are silenced first.
+    static std::unique_ptr<AlsaSpeaker> open(const AlsaLibrary* alsa, const char* device);
     // Renders up to the last change, lets the device play it out, and closes it; waits for that
     // about a second at most, so that a device whose writes hang never holds up the end.
     ~AlsaSpeaker() override;

@@ -1,13 +1,16 @@
 // The program's sound end to end: ALSA's file device records what the speaker plays into a WAV
-// file, which must hold every tone and gap of the tunes for exactly its ticks, at its pitch; and
-// a device that hangs holds up nothing.
+// file, which must hold every tone and gap of the tunes for exactly its ticks, at its pitch; a
+// device that hangs holds up nothing; and without ALSA's library the program runs silent.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +20,7 @@
 #include "StreamRun.h"
 #include "TerminalHarness.h"
 #include "TunesRecording.h"
+#include "audio/AlsaLibrary.h"
 
 namespace zarnobel::wav {
 namespace {
@@ -153,6 +157,48 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(hanging.param.hang == Hang::inTheOpen ? "OpenHangs" : "WritesHang") +
                hanging.param.ending;
     });
+
+// Where the speaker would load ALSA's library from, as the dynamic loader finds it.
+std::optional<std::string> alsaLibraryPath() {
+    void* const handle = ::dlopen(alsaLibraryName, RTLD_LAZY | RTLD_LOCAL);
+    if (handle == nullptr) {
+        return std::nullopt;
+    }
+    link_map* map = nullptr;
+    std::optional<std::string> path;
+    if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr) {
+        path = map->l_name;
+    }
+    ::dlclose(handle);
+    return path;
+}
+
+// The library's file hidden behind an empty one, in a mount namespace of the program's own: the
+// speaker finds no library and stays silent, and the title, the keys and the end go on as ever.
+// The file device never opens, so it writes no recording.
+TEST(SoundWithoutTheLibrary, TheProgramRunsSilent) {
+    const auto library = alsaLibraryPath();
+    ASSERT_TRUE(library.has_value()) << alsaLibraryName << " is not installed";
+    if (std::system("unshare -rm true > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no mount namespace here: unshare -rm fails";
+    }
+    e2e::TerminalHarness harness;
+    const auto recording = harness.homeDirectory() / "OUT.wav";
+    harness.writeHomeFile(".asoundrc", "pcm.!default { type file; slave.pcm \"null\"; file \"" +
+                                           recording.string() + "\"; format \"wav\" }\n");
+    harness.writeHomeFile("empty.so", "");
+    harness.start({.program = "/usr/bin/unshare",
+                   .arguments = {"-rm", "sh", "-c", "mount --bind \"$0\" \"$1\" && exec \"$2\"",
+                                 (harness.homeDirectory() / "empty.so").string(), *library,
+                                 ZARNOBEL_BINARY}});
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
+    EXPECT_EQ(harness.terminalSettingsChanges(), "");
+    EXPECT_FALSE(std::filesystem::exists(recording)) << "the speaker found a library";
+}
 
 }  // namespace
 }  // namespace zarnobel::wav

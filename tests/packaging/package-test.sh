@@ -17,7 +17,7 @@ expect_equal "Priority" optional "$(field Priority)"
 expect_contains "Maintainer" "The Zarnobel developers <" "$(field Maintainer)"
 expect_contains "Description" "interactive reference for beginning home brewers" \
     "$(field Description)"
-# The libraries the program links, each named by its package with a lower version bound.
+# The libraries the programs link or load, each named by its package with a lower version bound.
 depends=$(field Depends)
 for library in libasound2 libtermkey1 libunibilium4 libsdl2-2.0-0 libstdc++6 libc6; do
     expect_contains "Depends" "$library (>= " "$depends"
@@ -60,6 +60,8 @@ expect_contains "the window program is stripped" "stripped" \
     "$(file -b "$tree/usr/libexec/zarnobel/zarnobel-window")"
 expect_equal "the terminal program loads no window library" "" \
     "$(ldd "$tree/usr/bin/zarnobel" | grep -E 'libSDL2|libX11' || true)"
+expect_equal "the terminal program loads ALSA's library only as it opens the device" "" \
+    "$(readelf -d "$tree/usr/bin/zarnobel" | grep -F 'libasound' || true)"
 check_desktop_entries "$tree/usr/share/applications" /usr/share/zarnobel
 expect_equal "changelog version" "$version" \
     "$(zcat "$tree/usr/share/doc/zarnobel/changelog.gz" | dpkg-parsechangelog -l- -S Version)"

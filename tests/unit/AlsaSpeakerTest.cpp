@@ -13,6 +13,7 @@
 
 #include "SoundExpectation.h"
 #include "WavAnalysis.h"
+#include "audio/AlsaLibrary.h"
 #include "audio/OpeningSpeaker.h"
 #include "audio/TickEpoch.h"
 #include "sound/TickGrid.h"
@@ -46,7 +47,7 @@ class AlsaSpeakerToFile : public testing::Test {
 // Changes stamped ahead of time and changes stamped 30 ms after their tick alike land on their
 // own samples, and the file ends with the last sound: its switch-off is the last sample.
 TEST_F(AlsaSpeakerToFile, PlacesEveryChangeOnItsTickAndEndsWithTheLastSound) {
-    auto speaker = AlsaSpeaker::open(device().c_str());
+    auto speaker = AlsaSpeaker::open(alsaLibrary(), device().c_str());
     ASSERT_NE(speaker, nullptr) << "ALSA's file device did not open";
     const std::int64_t rate = speaker->sampleRate();
     const std::uint64_t t = tickNow() + 3;
@@ -89,7 +90,7 @@ class AlsaSpeakerAfterIdle : public AlsaSpeakerToFile,
 // starts on the sample of its tick and keeps every length, also when its first change comes
 // 30 ms after its tick, as from a clock thread that woke late.
 TEST_P(AlsaSpeakerAfterIdle, RestsWithoutWakeUpsAndTheNextTuneStartsOnItsSample) {
-    auto speaker = AlsaSpeaker::open(device().c_str());
+    auto speaker = AlsaSpeaker::open(alsaLibrary(), device().c_str());
     ASSERT_NE(speaker, nullptr) << "ALSA's file device did not open";
     const std::int64_t rate = speaker->sampleRate();
     const std::uint64_t t = tickNow() + 3;
@@ -147,7 +148,7 @@ TEST_P(AlsaSpeakerOpenedLate, SoundsTheChangesMadeWhileItOpenedOnTheirSamples) {
     auto speaker = std::make_unique<OpeningSpeaker>(
         [&rate, path, released = release.get_future().share()]() -> std::unique_ptr<ToneGenerator> {
             released.wait();
-            auto opened = AlsaSpeaker::open(path.c_str());
+            auto opened = AlsaSpeaker::open(alsaLibrary(), path.c_str());
             rate.set_value(opened ? opened->sampleRate() : 0);
             return opened;
         });
@@ -193,7 +194,7 @@ TEST(AlsaSpeaker, AMissingDeviceFailsQuietly) {
     std::FILE* capture = std::tmpfile();
     ASSERT_NE(capture, nullptr);
     dup2(fileno(capture), STDERR_FILENO);
-    const auto speaker = AlsaSpeaker::open("zarnobel_no_such_device");
+    const auto speaker = AlsaSpeaker::open(alsaLibrary(), "zarnobel_no_such_device");
     std::fflush(stderr);
     dup2(savedStderr, STDERR_FILENO);
     close(savedStderr);
