@@ -1,0 +1,410 @@
+// The program on the page in Debian's chromium, screen by screen against the native session run
+// on the same keys: every prompt's canvas equals the shared picture of the same grid, to the
+// pixel. Also the keys it refuses, the keys typed ahead, the recipe file the user gives or takes
+// away, the touch keys and where the picture stands on the page.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {
+  openBrowser, openPage, atPrompt, atEnd, canvasPixels, siteFolder,
+} = require('./browser.js');
+const { referenceRun, pictureDifference, screenName } = require('./reference.js');
+
+const shippedRecipes = fs.readFileSync(path.join(siteFolder, 'recipe.lst'));
+
+let session;
+before(async () => {
+  session = await openBrowser();
+});
+after(async () => {
+  await session.close();
+});
+
+// A key as the page gets it from the keyboard: puppeteer's name, Shift held for a '+Shift'.
+async function press(page, key) {
+  if (key.endsWith('+Shift')) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press(key.slice(0, -'+Shift'.length));
+    await page.keyboard.up('Shift');
+  } else {
+    await page.keyboard.press(key);
+  }
+}
+
+async function expectScreen(page, shot, what) {
+  assert.ok(shot, `the native run has no screen for ${what}`);
+  const difference = pictureDifference(await canvasPixels(page), shot);
+  assert.equal(difference, null, `${what}: ${difference}`);
+}
+
+// Presses each key once the program waits for it, and holds every prompt's canvas against the
+// native run's picture of it. Before the first, the native run had taken `taken` keys and the
+// page `pageTaken` (it counts on over a start again).
+async function walk(page, steps, reference, taken = 0, pageTaken = taken) {
+  for (const [at, step] of steps.entries()) {
+    await press(page, step.key);
+    await atPrompt(page, pageTaken + at + 1);
+    await expectScreen(page, reference.prompts.get(taken + at + 1),
+      `the prompt after ${step.key}`);
+  }
+}
+
+async function startProgram(page) {
+  await page.click('#start');
+  await atPrompt(page, 0);
+}
+
+// A page whose requests for `refused` files are answered 404, storage of earlier cases cleared.
+async function pageRefusing(refused) {
+  const page = await session.browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.setViewport({ width: 1600, height: 1000 });
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    const name = new URL(request.url()).pathname.slice(1);
+    if (refused.includes(name)) {
+      request.respond({ status: 404, contentType: 'text/plain', body: 'not found' });
+    } else {
+      request.continue();
+    }
+  });
+  await page.goto(session.url);
+  await page.evaluate(() => window.zarnobel.ready);
+  return { page, errors };
+}
+
+// A page with nothing kept from earlier cases.
+async function freshPage(viewport) {
+  const opened = await openPage(session, viewport);
+  await opened.page.evaluate(() => localStorage.clear());
+  await opened.page.reload();
+  await opened.page.evaluate(() => window.zarnobel.ready);
+  return opened;
+}
+
+function temporaryFile(name, bytes) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zarnobel-own-'));
+  const file = path.join(folder, name);
+  fs.writeFileSync(file, bytes);
+  return { file, remove: () => fs.rmSync(folder, { recursive: true, force: true }) };
+}
+
+async function useOwnRecipes(page, file) {
+  const input = await page.$('#recipe-file');
+  await input.uploadFile(file);
+  await page.waitForFunction((name) => document.getElementById('recipe-status').textContent
+    === `Recipes from ${name}`, { timeout: 5000 }, path.basename(file));
+}
+
+async function shown(page, selector) {
+  return page.$eval(selector, (element) => {
+    const box = element.getBoundingClientRect();
+    return getComputedStyle(element).display !== 'none' && !element.hidden && box.width > 0
+      && box.height > 0;
+  });
+}
+
+// The tones of the page's log, in order, as frequencies.
+async function loggedFrequencies(page) {
+  return page.evaluate(() => window.zarnobel.page.toneLog.map((tone) => tone.frequency));
+}
+
+function occurrences(frequencies, tune) {
+  let count = 0;
+  for (let at = 0; at + tune.length <= frequencies.length;) {
+    if (tune.every((frequency, offset) => frequencies[at + offset] === frequency)) {
+      count += 1;
+      at += tune.length;
+    } else {
+      at += 1;
+    }
+  }
+  return count;
+}
+
+const sounding = (tones) => tones.filter((frequency) => frequency > 0);
+
+// The error tune's tones: what one refused key at the main menu adds to the native run's.
+function errorTuneTones() {
+  const before = sounding(referenceRun(['x'], shippedRecipes).tones);
+  const afterRefusal = sounding(referenceRun(['x', '9'], shippedRecipes).tones);
+  assert.deepEqual(afterRefusal.slice(0, before.length), before);
+  const tune = afterRefusal.slice(before.length);
+  assert.ok(tune.length > 1, 'the error tune has its notes');
+  return tune;
+}
+
+// Title, main menu, a supplies topic of two pages, recipes for two pages then Q, the styles,
+// the sources, the exit.
+const walkSteps = [
+  ['x', 'x'], ['1', '1'], ['1', '1'], ['Space', ' '], ['Space', ' '],
+  ['3', '3'], ['Space', ' '], ['KeyQ+Shift', 'Q'],
+  ['4', '4'], ['Space', ' '], ['Space', ' '],
+  ['5', '5'], ['Space', ' '], ['Space', ' '],
+  ['6', '6'],
+].map(([key, text]) => ({ key, text }));
+
+test('the walk from the title to the exit shows the native pictures and starts again',
+  async () => {
+    const reference = referenceRun(walkSteps.map((step) => step.text), shippedRecipes);
+    assert.equal(reference.status, 0);
+    const { page, errors } = await freshPage();
+    assert.equal(await page.evaluate(() => window.zarnobel.state), 'overlay');
+    assert.equal(await shown(page, '#touch-keys'), false, 'no touch keys on the desktop');
+    // The click is no key: the title waits for its first.
+    await startProgram(page);
+    await expectScreen(page, reference.prompts.get(0), 'the title');
+    await walk(page, walkSteps.slice(0, -1), reference);
+    await press(page, '6');
+    await atEnd(page);
+    assert.equal(await page.evaluate(() => window.zarnobel.page.keysTaken), walkSteps.length);
+    assert.equal(await shown(page, '#start-again'), true);
+    assert.equal(await page.$eval('#ended-text', (element) => element.textContent), '');
+    await expectScreen(page, reference.end, 'the exit screen after the end');
+
+    await page.click('#start-again');
+    await atPrompt(page, walkSteps.length);
+    await expectScreen(page, reference.prompts.get(0), 'the title after Start again');
+    assert.equal(await shown(page, '#ended'), false);
+    await walk(page, walkSteps.slice(0, 2), reference, 0, walkSteps.length);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+test('a key on the start overlay starts the program and is no key of its own', async () => {
+  const reference = referenceRun(['x'], shippedRecipes);
+  const { page, errors } = await freshPage();
+  await press(page, 'Enter');
+  await atPrompt(page, 0);
+  await expectScreen(page, reference.prompts.get(0), 'the title');
+  await press(page, 'x');
+  await atPrompt(page, 1);
+  await expectScreen(page, reference.prompts.get(1), 'the main menu');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Each refused key at the main menu plays the error tune once and leaves the menu as it was; a
+// modifier alone is no key and plays nothing.
+const refusedKeys = [
+  { key: '9', text: '9' },
+  { key: '0', text: '0' },
+  { key: '7', text: '7' },
+  { key: 'x', text: 'x' },
+  { key: 'Enter', text: '\r' },
+  { key: 'Space', text: ' ' },
+  { key: 'F1', text: '\x00;' },
+  { key: 'ArrowUp', text: '\x00H' },
+  { key: 'Shift', text: null },
+  { key: 'Escape', text: '\x1b' },
+];
+
+test('refused keys at the main menu give one error tune each', async () => {
+  const errorTune = errorTuneTones();
+  const texts = ['x', ...refusedKeys.filter((refused) => refused.text !== null)
+    .map((refused) => refused.text)];
+  const reference = referenceRun(texts, shippedRecipes);
+  const { page, errors } = await freshPage();
+  await startProgram(page);
+  await press(page, 'x');
+  await atPrompt(page, 1);
+  const atMenu = (await loggedFrequencies(page)).length;
+  let keysTaken = 1;
+  let refusals = 0;
+  for (const refused of refusedKeys) {
+    await press(page, refused.key);
+    keysTaken += 1;
+    refusals += refused.text === null ? 0 : 1;
+    await atPrompt(page, keysTaken);
+    await expectScreen(page, reference.prompts.get(1 + refusals), `the menu after ${refused.key}`);
+    const tones = (await loggedFrequencies(page)).slice(atMenu);
+    assert.equal(occurrences(tones, errorTune), refusals, `error tunes after ${refused.key}`);
+    assert.equal(tones.length, refusals * errorTune.length, `no other tone after ${refused.key}`);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('keys typed ahead while tunes play are all kept', async () => {
+  // Supplies, malts for two pages, the menu, a refused key, the styles.
+  const burst = [['1', '1'], ['1', '1'], ['Space', ' '], ['Space', ' '], ['9', '9'], ['4', '4']];
+  const reference = referenceRun(['x', ...burst.map(([, text]) => text)], shippedRecipes);
+  const { page, errors } = await freshPage();
+  await startProgram(page);
+  // Every prompt the program waits at, by the keys it had taken.
+  await page.evaluate(() => {
+    const pageOfProgram = window.zarnobel.page;
+    const sleep = pageOfProgram.sleep;
+    window.promptsWaited = [];
+    pageOfProgram.sleep = (milliseconds, kind) => {
+      const promise = sleep(milliseconds, kind);
+      if (pageOfProgram.awaitingKey) {
+        window.promptsWaited.push(pageOfProgram.keysTaken);
+      }
+      return promise;
+    };
+  });
+  await press(page, 'x');
+  for (const [key] of burst) {
+    await press(page, key);
+  }
+  await atPrompt(page, 1 + burst.length);
+  const waited = await page.evaluate(() => [...new Set(window.promptsWaited)]);
+  assert.deepEqual(waited, [1 + burst.length], 'the keys came while the tunes played');
+  await expectScreen(page, reference.prompts.get(1 + burst.length), 'the screen after the keys');
+  assert.equal(occurrences((await loggedFrequencies(page)), errorTuneTones()), 1);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('an own recipe file is read at choice 3, kept after a reload, until the shipped one',
+  async () => {
+    const own = Buffer.from('My own recipes\r\nA stout of my own\r\n~\r\nPage two\r\n', 'latin1');
+    const { file, remove } = temporaryFile('mine.lst', own);
+    const ownRun = referenceRun(['x', '3', 'Q'], own);
+    const shippedRun = referenceRun(['x', '3', 'Q', '3'], shippedRecipes);
+    const { page, errors } = await freshPage();
+    try {
+      assert.equal(await shown(page, '#shipped-recipes'), false);
+      await useOwnRecipes(page, file);
+      assert.equal(await shown(page, '#shipped-recipes'), true);
+      await startProgram(page);
+      const ownSteps = [{ key: 'x' }, { key: '3' }, { key: 'KeyQ+Shift' }];
+      await walk(page, ownSteps, ownRun);
+
+      await page.reload();
+      await page.evaluate(() => window.zarnobel.ready);
+      assert.equal(await page.$eval('#recipe-status', (element) => element.textContent),
+        'Recipes from mine.lst');
+      await startProgram(page);
+      await walk(page, ownSteps, ownRun);
+
+      await page.click('#shipped-recipes');
+      assert.equal(await shown(page, '#shipped-recipes'), false);
+      await press(page, '3');
+      await atPrompt(page, 4);
+      await expectScreen(page, shippedRun.prompts.get(4), 'the shipped recipes again');
+      assert.equal(await page.evaluate(() => localStorage.getItem('zarnobel.ownRecipes')), null);
+      assert.deepEqual(errors, []);
+    } finally {
+      remove();
+      await page.close();
+    }
+  });
+
+// The bytes the recipe reader treats in its own ways: NULs dropped, lone CR and LF, terminal
+// sequences and controls shown as glyphs, a bell, high bytes, a near page break, Ctrl-Z's end.
+const badBytes = Buffer.from([
+  'Bad bytes\r\n',
+  'x\0y\0\r\n',
+  '\x1b[2J\x1b[31mred\x1b[0m\x1b[?25h\r\n',
+  'a bell\x07 rings\r\n',
+  'a\nb\rc\r\n',
+  '\x9b2J\x0e\x0f\x7f\xff\t|\r\n',
+  '\r\r\n',
+  '~\r\n',
+  'page two\r\n',
+  '~~\r\n',
+  'last\x1ahidden\r\nnever shown\r\n',
+].join(''), 'latin1');
+
+test('a recipe file with bad bytes shows as in the terminal', async () => {
+  const keys = ['x', '3', ' ', ' '];
+  const reference = referenceRun(keys, badBytes);
+  assert.ok(reference.rings > 0, 'the file rings the bell');
+  const { file, remove } = temporaryFile('bad.lst', badBytes);
+  const { page, errors } = await freshPage();
+  try {
+    await useOwnRecipes(page, file);
+    await startProgram(page);
+    await walk(page, [{ key: 'x' }, { key: '3' }, { key: 'Space' }, { key: 'Space' }], reference);
+    assert.match(screenName(reference.prompts.get(4)), /Main Menu/);
+    const beep = 1193180 / 1331;
+    const beeps = (await loggedFrequencies(page)).filter((frequency) => frequency === beep);
+    assert.equal(beeps.length, reference.rings, 'the bell beeps once for each ring');
+    await page.click('#shipped-recipes');
+    assert.deepEqual(errors, []);
+  } finally {
+    remove();
+    await page.close();
+  }
+});
+
+// Without a recipe file, choice 3 ends in the fatal report; its key ends the run, and Start
+// again starts afresh with the shipped file.
+const missingCases = [
+  {
+    name: 'removed while the program runs',
+    open: () => freshPage(),
+    beforeChoice: (page) => page.evaluate(() => window.zarnobel.module.FS.unlink('/recipe.lst')),
+    shippedAfter: true,
+  },
+  {
+    name: 'none shipped',
+    open: () => pageRefusing(['recipe.lst']),
+    beforeChoice: async () => {},
+    shippedAfter: false,
+  },
+];
+
+test('a missing recipe file gives the report, and its key the end', async (t) => {
+  const reference = referenceRun(['x', '3', 'k'], null);
+  assert.notEqual(reference.status, 0);
+  const shippedRun = referenceRun(['x', '3'], shippedRecipes);
+  for (const missing of missingCases) {
+    await t.test(missing.name, async () => {
+      const { page, errors } = await missing.open();
+      await startProgram(page);
+      await walk(page, [{ key: 'x' }], reference);
+      await missing.beforeChoice(page);
+      await walk(page, [{ key: '3' }], reference, 1);
+      assert.match(reference.prompts.get(2).rows.join('\n'), /File not found/);
+      await press(page, 'k');
+      await atEnd(page);
+      assert.equal(await page.$eval('#ended-text', (element) => element.textContent),
+        'The program has ended.');
+      assert.equal(await shown(page, '#start-again'), true);
+      await expectScreen(page, reference.end, 'the report after its key');
+
+      await page.click('#start-again');
+      await atPrompt(page, 3);
+      await walk(page, [{ key: 'x' }, { key: '3' }], missing.shippedAfter ? shippedRun : reference,
+        0, 3);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+});
+
+test('the touch keys walk the menus on a touch device', async () => {
+  const keys = [' ', '1', '1', ' ', ' ', '3', 'q'];
+  const reference = referenceRun(keys, shippedRecipes);
+  const page = await session.browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.emulate({
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    userAgent: await session.browser.userAgent(),
+  });
+  await page.goto(session.url);
+  await page.evaluate(() => window.zarnobel.ready);
+  await page.evaluate(() => localStorage.clear());
+  assert.equal(await shown(page, '#touch-keys'), true, 'touch keys on a touch screen');
+  await page.tap('#start');
+  await atPrompt(page, 0);
+  await expectScreen(page, reference.prompts.get(0), 'the title');
+  const buttonOf = { ' ': 'Space', 1: 'Digit1', 3: 'Digit3', q: 'KeyQ' };
+  for (const [at, text] of keys.entries()) {
+    await page.tap(`#touch-keys button[data-code="${buttonOf[text]}"]`);
+    await atPrompt(page, at + 1);
+    await expectScreen(page, reference.prompts.get(at + 1), `the prompt after the touch key ${text}`);
+  }
+  assert.match(screenName(reference.prompts.get(keys.length)), /Main Menu/);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
