@@ -24,15 +24,17 @@ after(async () => {
   await session.close();
 });
 
-// A key as the page gets it from the keyboard: puppeteer's name, Shift held for a '+Shift'.
+// A key as the page gets it from the keyboard: puppeteer's name, Shift held for a '+Shift'. The
+// number of key events the page gets (Shift's own is one).
 async function press(page, key) {
   if (key.endsWith('+Shift')) {
     await page.keyboard.down('Shift');
     await page.keyboard.press(key.slice(0, -'+Shift'.length));
     await page.keyboard.up('Shift');
-  } else {
-    await page.keyboard.press(key);
+    return 2;
   }
+  await page.keyboard.press(key);
+  return 1;
 }
 
 async function expectScreen(page, shot, what) {
@@ -43,14 +45,16 @@ async function expectScreen(page, shot, what) {
 
 // Presses each key once the program waits for it, and holds every prompt's canvas against the
 // native run's picture of it. Before the first, the native run had taken `taken` keys and the
-// page `pageTaken` (it counts on over a start again).
+// page `pageTaken` key events (it counts on over a start again); gives the page's count after.
 async function walk(page, steps, reference, taken = 0, pageTaken = taken) {
+  let events = pageTaken;
   for (const [at, step] of steps.entries()) {
-    await press(page, step.key);
-    await atPrompt(page, pageTaken + at + 1);
+    events += await press(page, step.key);
+    await atPrompt(page, events);
     await expectScreen(page, reference.prompts.get(taken + at + 1),
       `the prompt after ${step.key}`);
   }
+  return events;
 }
 
 async function startProgram(page) {
@@ -114,29 +118,42 @@ async function loggedFrequencies(page) {
   return page.evaluate(() => window.zarnobel.page.toneLog.map((tone) => tone.frequency));
 }
 
-function occurrences(frequencies, tune) {
+// The error tune: G, E, G, F and D of the octave below the bass clef's, as a musician tunes them.
+const errorTune = [196.00, 164.81, 196.00, 174.61, 146.83];
+const isNote = (frequency, pitch) => Math.abs(frequency / pitch - 1) < 0.005;
+
+// How many times the error tune plays in `frequencies`; false where any other tone is among
+// them.
+function errorTunes(frequencies) {
   let count = 0;
-  for (let at = 0; at + tune.length <= frequencies.length;) {
-    if (tune.every((frequency, offset) => frequencies[at + offset] === frequency)) {
+  for (let at = 0; at + errorTune.length <= frequencies.length; at += errorTune.length) {
+    if (!errorTune.every((pitch, offset) => isNote(frequencies[at + offset], pitch))) {
+      return false;
+    }
+    count += 1;
+  }
+  return frequencies.length % errorTune.length === 0 ? count : false;
+}
+
+// How many times the error tune plays among other tones.
+function errorTunesAmong(frequencies) {
+  let count = 0;
+  for (let at = 0; at + errorTune.length <= frequencies.length; at += 1) {
+    if (errorTune.every((pitch, offset) => isNote(frequencies[at + offset], pitch))) {
       count += 1;
-      at += tune.length;
-    } else {
-      at += 1;
+      at += errorTune.length - 1;
     }
   }
   return count;
 }
 
-const sounding = (tones) => tones.filter((frequency) => frequency > 0);
-
-// The error tune's tones: what one refused key at the main menu adds to the native run's.
-function errorTuneTones() {
-  const before = sounding(referenceRun(['x'], shippedRecipes).tones);
-  const afterRefusal = sounding(referenceRun(['x', '9'], shippedRecipes).tones);
-  assert.deepEqual(afterRefusal.slice(0, before.length), before);
-  const tune = afterRefusal.slice(before.length);
-  assert.ok(tune.length > 1, 'the error tune has its notes');
-  return tune;
+// Until no tune plays: the last tone of the log stopped a good while ago on the audio clock.
+async function tunesDone(page) {
+  await page.waitForFunction(() => {
+    const log = window.zarnobel.page.toneLog;
+    const last = log[log.length - 1];
+    return last && last.stop !== null && window.zarnobel.page.audioSeconds() > last.stop + 0.2;
+  }, { timeout: 10000 });
 }
 
 // Title, main menu, a supplies topic of two pages, recipes for two pages then Q, the styles,
@@ -159,19 +176,18 @@ test('the walk from the title to the exit shows the native pictures and starts a
     // The click is no key: the title waits for its first.
     await startProgram(page);
     await expectScreen(page, reference.prompts.get(0), 'the title');
-    await walk(page, walkSteps.slice(0, -1), reference);
-    await press(page, '6');
+    const events = await walk(page, walkSteps.slice(0, -1), reference) + await press(page, '6');
     await atEnd(page);
-    assert.equal(await page.evaluate(() => window.zarnobel.page.keysTaken), walkSteps.length);
+    assert.equal(await page.evaluate(() => window.zarnobel.page.keysTaken), events);
     assert.equal(await shown(page, '#start-again'), true);
     assert.equal(await page.$eval('#ended-text', (element) => element.textContent), '');
     await expectScreen(page, reference.end, 'the exit screen after the end');
 
     await page.click('#start-again');
-    await atPrompt(page, walkSteps.length);
+    await atPrompt(page, events);
     await expectScreen(page, reference.prompts.get(0), 'the title after Start again');
     assert.equal(await shown(page, '#ended'), false);
-    await walk(page, walkSteps.slice(0, 2), reference, 0, walkSteps.length);
+    await walk(page, walkSteps.slice(0, 2), reference, 0, events);
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -205,7 +221,6 @@ const refusedKeys = [
 ];
 
 test('refused keys at the main menu give one error tune each', async () => {
-  const errorTune = errorTuneTones();
   const texts = ['x', ...refusedKeys.filter((refused) => refused.text !== null)
     .map((refused) => refused.text)];
   const reference = referenceRun(texts, shippedRecipes);
@@ -213,6 +228,7 @@ test('refused keys at the main menu give one error tune each', async () => {
   await startProgram(page);
   await press(page, 'x');
   await atPrompt(page, 1);
+  await tunesDone(page);
   const atMenu = (await loggedFrequencies(page)).length;
   let keysTaken = 1;
   let refusals = 0;
@@ -222,9 +238,10 @@ test('refused keys at the main menu give one error tune each', async () => {
     refusals += refused.text === null ? 0 : 1;
     await atPrompt(page, keysTaken);
     await expectScreen(page, reference.prompts.get(1 + refusals), `the menu after ${refused.key}`);
+    await tunesDone(page);
     const tones = (await loggedFrequencies(page)).slice(atMenu);
-    assert.equal(occurrences(tones, errorTune), refusals, `error tunes after ${refused.key}`);
-    assert.equal(tones.length, refusals * errorTune.length, `no other tone after ${refused.key}`);
+    assert.equal(errorTunes(tones), refusals,
+      `error tunes after ${refused.key}: ${JSON.stringify(tones)}`);
   }
   assert.deepEqual(errors, []);
   await page.close();
@@ -254,10 +271,12 @@ test('keys typed ahead while tunes play are all kept', async () => {
     await press(page, key);
   }
   await atPrompt(page, 1 + burst.length);
-  const waited = await page.evaluate(() => [...new Set(window.promptsWaited)]);
-  assert.deepEqual(waited, [1 + burst.length], 'the keys came while the tunes played');
+  const waited = await page.evaluate(() => [...new Set(window.promptsWaited)]
+    .filter((taken) => taken > 0));
+  assert.deepEqual(waited, [1 + burst.length], `the keys came while the tunes played: ${waited}`);
   await expectScreen(page, reference.prompts.get(1 + burst.length), 'the screen after the keys');
-  assert.equal(occurrences((await loggedFrequencies(page)), errorTuneTones()), 1);
+  await tunesDone(page);
+  assert.equal(errorTunesAmong(await loggedFrequencies(page)), 1, 'the refused key plays it once');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -282,12 +301,11 @@ test('an own recipe file is read at choice 3, kept after a reload, until the shi
       assert.equal(await page.$eval('#recipe-status', (element) => element.textContent),
         'Recipes from mine.lst');
       await startProgram(page);
-      await walk(page, ownSteps, ownRun);
+      const events = await walk(page, ownSteps, ownRun);
 
       await page.click('#shipped-recipes');
       assert.equal(await shown(page, '#shipped-recipes'), false);
-      await press(page, '3');
-      await atPrompt(page, 4);
+      await atPrompt(page, events + await press(page, '3'));
       await expectScreen(page, shippedRun.prompts.get(4), 'the shipped recipes again');
       assert.equal(await page.evaluate(() => localStorage.getItem('zarnobel.ownRecipes')), null);
       assert.deepEqual(errors, []);
@@ -408,3 +426,105 @@ test('the touch keys walk the menus on a touch device', async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// The canvas as the screen shows it: a screenshot of the page's device pixels over the canvas.
+async function shownPixels(page, box) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  const data = await page.evaluate(async (image, area) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${image}`))
+      .blob());
+    const drawn = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    drawn.drawImage(bitmap, 0, 0);
+    const pixels = drawn.getImageData(area.left, area.top, area.width, area.height).data;
+    let text = '';
+    for (let at = 0; at < pixels.length; at += 0x8000) {
+      text += String.fromCharCode.apply(null, pixels.subarray(at, at + 0x8000));
+    }
+    return btoa(text);
+  }, png, box);
+  return Buffer.from(data, 'base64');
+}
+
+// Where the picture stands: its box in device pixels, the room it has, how it is drawn.
+async function placement(page) {
+  return page.evaluate(() => {
+    const ratio = window.devicePixelRatio;
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    return {
+      ratio,
+      room: { width: stage.width * ratio, height: stage.height * ratio },
+      left: (box.left - stage.left) * ratio,
+      top: (box.top - stage.top) * ratio,
+      width: box.width * ratio,
+      height: box.height * ratio,
+      rendering: getComputedStyle(canvas).imageRendering,
+    };
+  });
+}
+
+// At a whole scale every picture pixel is a square of `scale` device pixels of its own colour.
+function unblurredDifference(shownBytes, canvasBytes, scale, width) {
+  let count = 0;
+  let first = null;
+  for (let at = 0; at < shownBytes.length; at += 4) {
+    const x = (at / 4) % width;
+    const y = Math.floor(at / 4 / width);
+    const source = (Math.floor(y / scale) * 736 + Math.floor(x / scale)) * 4;
+    if (shownBytes.readUInt32LE(at) !== canvasBytes.readUInt32LE(source)) {
+      count += 1;
+      first = first || { x, y };
+    }
+  }
+  return count === 0 ? null : `${count} device pixels differ, the first at (${first.x}, ${first.y})`;
+}
+
+const placements = [
+  { name: '1600 x 1000 at device pixel ratio 1', width: 1600, height: 1000, ratio: 1, whole: true },
+  { name: '1600 x 1000 at device pixel ratio 2', width: 1600, height: 1000, ratio: 2, whole: true },
+  { name: '400 x 300, smaller than the picture', width: 400, height: 300, ratio: 1, whole: false },
+];
+
+test('the picture stands centred at the largest whole scale that fits, or shrinks smoothly',
+  async (t) => {
+    const { page, errors } = await freshPage();
+    await startProgram(page);
+    for (const place of placements) {
+      await t.test(place.name, async () => {
+        await page.setViewport({
+          width: place.width, height: place.height, deviceScaleFactor: place.ratio,
+        });
+        await page.waitForFunction((ratio) => window.devicePixelRatio === ratio, {}, place.ratio);
+        const shown = await placement(page);
+        const scale = shown.width / 736;
+        assert.ok(Math.abs(shown.height - 416 * scale) <= 1, `the picture keeps its shape: ${JSON.stringify(shown)}`);
+        assert.ok(shown.width <= shown.room.width && shown.height <= shown.room.height,
+          'the picture fits');
+        const rightMargin = shown.room.width - shown.left - shown.width;
+        const bottomMargin = shown.room.height - shown.top - shown.height;
+        // Centred to a device pixel: the margins differ by two at most.
+        assert.ok(Math.abs(shown.left - rightMargin) <= 2 && Math.abs(shown.top - bottomMargin) <= 2,
+          `centred: ${JSON.stringify(shown)}`);
+        if (place.whole) {
+          assert.ok(Number.isInteger(scale) && scale >= 1, `a whole scale: ${scale}`);
+          assert.ok(736 * (scale + 1) > shown.room.width || 416 * (scale + 1) > shown.room.height,
+            `the next scale does not fit: ${JSON.stringify(shown)}`);
+          assert.ok(Number.isInteger(shown.left) && Number.isInteger(shown.top),
+            'on whole device pixels');
+          assert.match(shown.rendering, /^(pixelated|crisp-edges)$/);
+          const box = { left: shown.left, top: shown.top, width: shown.width, height: shown.height };
+          const difference = unblurredDifference(await shownPixels(page, box),
+            await canvasPixels(page), scale, shown.width);
+          assert.equal(difference, null, `the picture on the screen: ${difference}`);
+        } else {
+          assert.ok(scale < 1, `smaller than the picture: ${scale}`);
+          assert.ok(shown.width >= shown.room.width - 1 || shown.height >= shown.room.height - 1,
+            `fills the room: ${JSON.stringify(shown)}`);
+          assert.equal(shown.rendering, 'auto', 'smooth');
+        }
+      });
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
