@@ -360,18 +360,31 @@ describe('Zarnobel on a page', { concurrency: true }, () => {
 
   // Without a recipe file, choice 3 ends in the fatal report; its key ends the run, and Start
   // again starts afresh with the shipped file.
+  // Keys typed while the choice's tune plays come before the report: they do not answer it.
+  const removeRecipes = (page) => page.evaluate(() => {
+    window.zarnobel.module.FS.unlink('/recipe.lst');
+  });
   const missingCases = [
     {
       name: 'removed while the program runs',
       open: () => casePage(),
-      beforeChoice: (page) => page.evaluate(() => window.zarnobel.module.FS.unlink('/recipe.lst')),
+      beforeChoice: removeRecipes,
+      typedAhead: [],
       shippedAfter: true,
     },
     {
       name: 'none shipped',
       open: () => casePage({ refused: ['recipe.lst'] }),
       beforeChoice: async () => {},
+      typedAhead: [],
       shippedAfter: false,
+    },
+    {
+      name: 'keys typed ahead of the report',
+      open: () => casePage(),
+      beforeChoice: removeRecipes,
+      typedAhead: ['k', 'Space', 'Enter'],
+      shippedAfter: true,
     },
   ];
 
@@ -385,9 +398,14 @@ describe('Zarnobel on a page', { concurrency: true }, () => {
         await startProgram(page);
         await walk(page, [{ key: 'x' }], reference);
         await missing.beforeChoice(page);
-        await walk(page, [{ key: '3' }], reference, 1);
+        let events = 1 + await press(page, '3');
+        for (const key of missing.typedAhead) {
+          events += await press(page, key);
+        }
+        await atPrompt(page, events);
+        await expectScreen(page, reference.prompts.get(2), 'the report');
         assert.match(reference.prompts.get(2).rows.join('\n'), /File not found/);
-        await press(page, 'k');
+        events += await press(page, 'k');
         await atEnd(page);
         assert.equal(await page.$eval('#ended-text', (element) => element.textContent),
           'The program has ended.');
@@ -395,9 +413,9 @@ describe('Zarnobel on a page', { concurrency: true }, () => {
         await expectScreen(page, reference.end, 'the report after its key');
 
         await page.click('#start-again');
-        await atPrompt(page, 3);
+        await atPrompt(page, events);
         const afterStart = missing.shippedAfter ? shippedRun : reference;
-        await walk(page, [{ key: 'x' }, { key: '3' }], afterStart, 0, 3);
+        await walk(page, [{ key: 'x' }, { key: '3' }], afterStart, 0, events);
         assert.deepEqual(errors, []);
         await close();
       });
