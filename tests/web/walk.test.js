@@ -160,19 +160,29 @@ async function tunesDone(page) {
 // time, and that is what their time is.
 describe('Zarnobel on a page', { concurrency: true }, () => {
   // Title, main menu, a supplies topic of two pages, recipes for two pages then Q, the styles,
-  // the sources, the exit.
+  // the sources, the exit: each key, its text for the native run, and what its screen shows.
   const walkSteps = [
-    ['x', 'x'], ['1', '1'], ['1', '1'], ['Space', ' '], ['Space', ' '],
-    ['3', '3'], ['Space', ' '], ['KeyQ+Shift', 'Q'],
-    ['4', '4'], ['Space', ' '], ['Space', ' '],
-    ['5', '5'], ['Space', ' '], ['Space', ' '],
-    ['6', '6'],
-  ].map(([key, text]) => ({ key, text }));
+    ['x', 'x', 'Main Menu'], ['1', '1', 'Reviewing the necessary supplies!'],
+    ['1', '1', 'Malts and Malt Extracts!'], ['Space', ' ', 'Malt Extracts'],
+    ['Space', ' ', 'Main Menu'],
+    ['3', '3', 'ZARNOBEL RECIPES FOR HOME BREWING'], ['Space', ' ', 'BEFORE YOU BREW'],
+    ['KeyQ+Shift', 'Q', 'Main Menu'],
+    ['4', '4', 'Beer Styles'], ['Space', ' ', 'Beer Styles'], ['Space', ' ', 'Main Menu'],
+    ['5', '5', 'Sources for Supplies and Equipment!'],
+    ['Space', ' ', 'Sources for Supplies and Equipment!'], ['Space', ' ', 'Main Menu'],
+    ['6', '6', 'Thank you for using Zarnobel!'],
+  ].map(([key, text, screen]) => ({ key, text, screen }));
 
   test('the walk from the title to the exit shows the native pictures and starts again',
     async () => {
       const reference = referenceRun(walkSteps.map((step) => step.text), shippedRecipes);
       assert.equal(reference.status, 0);
+      assert.match(reference.prompts.get(0).rows.join('\n'), /Zarnobel By:/);
+      for (const [at, step] of walkSteps.entries()) {
+        const shot = at + 1 < walkSteps.length ? reference.prompts.get(at + 1) : reference.end;
+        assert.ok(shot.rows.join('\n').includes(step.screen),
+          `the native run shows ${step.screen}`);
+      }
       const { page, errors, close } = await casePage();
       assert.equal(await page.evaluate(() => window.zarnobel.state), 'overlay');
       assert.equal(await shown(page, '#touch-keys'), false, 'no touch keys on the desktop');
@@ -516,35 +526,37 @@ describe('Zarnobel on a page', { concurrency: true }, () => {
             width: place.width, height: place.height, deviceScaleFactor: place.ratio,
           });
           await page.waitForFunction((ratio) => window.devicePixelRatio === ratio, {}, place.ratio);
-          const shown = await placement(page);
-          const scale = shown.width / 736;
-          assert.ok(Math.abs(shown.height - 416 * scale) <= 1,
-            `the picture keeps its shape: ${JSON.stringify(shown)}`);
-          assert.ok(shown.width <= shown.room.width && shown.height <= shown.room.height,
+          const placed = await placement(page);
+          const scale = placed.width / 736;
+          assert.ok(Math.abs(placed.height - 416 * scale) <= 1,
+            `the picture keeps its shape: ${JSON.stringify(placed)}`);
+          assert.ok(placed.width <= placed.room.width && placed.height <= placed.room.height,
             'the picture fits');
-          const rightMargin = shown.room.width - shown.left - shown.width;
-          const bottomMargin = shown.room.height - shown.top - shown.height;
+          const rightMargin = placed.room.width - placed.left - placed.width;
+          const bottomMargin = placed.room.height - placed.top - placed.height;
           // Centred to a device pixel: the margins differ by two at most.
-          assert.ok(Math.abs(shown.left - rightMargin) <= 2
-            && Math.abs(shown.top - bottomMargin) <= 2, `centred: ${JSON.stringify(shown)}`);
+          assert.ok(Math.abs(placed.left - rightMargin) <= 2
+            && Math.abs(placed.top - bottomMargin) <= 2, `centred: ${JSON.stringify(placed)}`);
           if (place.whole) {
             assert.ok(Number.isInteger(scale) && scale >= 1, `a whole scale: ${scale}`);
-            assert.ok(736 * (scale + 1) > shown.room.width || 416 * (scale + 1) > shown.room.height,
-              `the next scale does not fit: ${JSON.stringify(shown)}`);
-            assert.ok(Number.isInteger(shown.left) && Number.isInteger(shown.top),
+            assert.ok(736 * (scale + 1) > placed.room.width
+              || 416 * (scale + 1) > placed.room.height,
+              `the next scale does not fit: ${JSON.stringify(placed)}`);
+            assert.ok(Number.isInteger(placed.left) && Number.isInteger(placed.top),
               'on whole device pixels');
-            assert.match(shown.rendering, /^(pixelated|crisp-edges)$/);
+            assert.match(placed.rendering, /^(pixelated|crisp-edges)$/);
             const box = {
-              left: shown.left, top: shown.top, width: shown.width, height: shown.height,
+              left: placed.left, top: placed.top, width: placed.width, height: placed.height,
             };
             const difference = unblurredDifference(await shownPixels(page, box),
-              await canvasPixels(page), scale, shown.width);
+              await canvasPixels(page), scale, placed.width);
             assert.equal(difference, null, `the picture on the screen: ${difference}`);
           } else {
             assert.ok(scale < 1, `smaller than the picture: ${scale}`);
-            assert.ok(shown.width >= shown.room.width - 1 || shown.height >= shown.room.height - 1,
-              `fills the room: ${JSON.stringify(shown)}`);
-            assert.equal(shown.rendering, 'auto', 'smooth');
+            assert.ok(placed.width >= placed.room.width - 1
+              || placed.height >= placed.room.height - 1,
+              `fills the room: ${JSON.stringify(placed)}`);
+            assert.equal(placed.rendering, 'auto', 'smooth');
           }
         });
       }
