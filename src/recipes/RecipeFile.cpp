@@ -53,15 +53,25 @@ int openRetried(const char* path, int flags) {
 // under another program's lease reports the conflict instead of waiting for it.
 constexpr int readingFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
+// The browser's in-memory file system lists /proc/self/fd but opens nothing through it (it
+// refuses as an access); it holds no devices either, so there the name is opened again.
+#ifdef __EMSCRIPTEN__
+constexpr bool opensThroughProc = false;
+#else
+constexpr bool opensThroughProc = true;
+#endif
+
 // Opens for reading the very file that located refers to, through /proc; where /proc is not
 // there, by its name again, which must still be that file.
 int reopenForReading(int located, const std::string& name, const struct stat& found) {
-    const std::string path = "/proc/self/fd/" + std::to_string(located);
-    int descriptor = openRetried(path.c_str(), readingFlags);
-    if (descriptor >= 0 || errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) {
-        return descriptor;
+    if constexpr (opensThroughProc) {
+        const std::string path = "/proc/self/fd/" + std::to_string(located);
+        const int descriptor = openRetried(path.c_str(), readingFlags);
+        if (descriptor >= 0 || errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) {
+            return descriptor;
+        }
     }
-    descriptor = openRetried(name.c_str(), readingFlags);
+    const int descriptor = openRetried(name.c_str(), readingFlags);
     struct stat opened {};
     if (descriptor >= 0 && (::fstat(descriptor, &opened) != 0 || opened.st_dev != found.st_dev ||
                             opened.st_ino != found.st_ino)) {

@@ -445,6 +445,11 @@
 
   window.addEventListener('resize', fitCanvas);
   document.addEventListener('fullscreenchange', fitCanvas);
+  // The room changes without the window too: the tools' row takes a second line when it names
+  // the user's recipe file, the touch keys come and go.
+  if (window.ResizeObserver) {
+    new ResizeObserver(fitCanvas).observe(stage);
+  }
 
   recipes.loadOwn();
   recipes.showChoice(true);
