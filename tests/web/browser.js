@@ -10,6 +10,17 @@ const { serveFolder } = require('./serve.js');
 const repository = path.resolve(__dirname, '..', '..');
 // The site `make web` builds; ZARNOBEL_SITE names another.
 const siteFolder = process.env.ZARNOBEL_SITE || path.join(repository, 'build-web', 'site');
+// The native build whose test tools give the expected pictures, tones and key texts:
+// ZARNOBEL_NATIVE_BUILD, or build/.
+const nativeBuild = process.env.ZARNOBEL_NATIVE_BUILD || path.join(repository, 'build');
+function nativeTool(name) {
+  const tool = path.join(nativeBuild, 'tests', name);
+  if (!fs.existsSync(tool)) {
+    throw new Error(`no ${tool}: build the native build first (make build)`);
+  }
+  return tool;
+}
+
 // The browser: ZARNOBEL_CHROMIUM, or chromium on the PATH.
 function chromiumPath() {
   if (process.env.ZARNOBEL_CHROMIUM) {
@@ -98,4 +109,6 @@ async function canvasPixels(page) {
   return Buffer.from(data, 'base64');
 }
 
-module.exports = { openBrowser, openPage, atPrompt, atEnd, canvasPixels, siteFolder, repository };
+module.exports = {
+  openBrowser, openPage, atPrompt, atEnd, canvasPixels, nativeTool, siteFolder, repository,
+};

@@ -6,12 +6,10 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const path = require('path');
 const { execFileSync } = require('child_process');
-const { openBrowser, openPage, atPrompt, repository } = require('./browser.js');
+const { openBrowser, openPage, atPrompt, nativeTool } = require('./browser.js');
 
-const nativeBuild = process.env.ZARNOBEL_NATIVE_BUILD || path.join(repository, 'build');
-const keyTexts = path.join(nativeBuild, 'tests', 'zarnobel_web_key_texts');
+const keyTexts = nativeTool('zarnobel_web_key_texts');
 
 // A key as puppeteer presses it, with the modifiers held, and the key text it is to give.
 const keyTable = [

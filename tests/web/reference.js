@@ -1,18 +1,13 @@
 // The pictures the page must show, from the native build's zarnobel_web_reference: the real
 // session run on the same keys and recipe file, each prompt's grid painted as the canvas holds
-// it. ZARNOBEL_WEB_REFERENCE names the tool; by default it is the one of the native build in
-// ZARNOBEL_NATIVE_BUILD, or in build/.
+// it.
 'use strict';
 
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { repository } = require('./browser.js');
-
-const nativeBuild = process.env.ZARNOBEL_NATIVE_BUILD || path.join(repository, 'build');
-const referenceTool = process.env.ZARNOBEL_WEB_REFERENCE
-  || path.join(nativeBuild, 'tests', 'zarnobel_web_reference');
+const { nativeTool } = require('./browser.js');
 
 // A key text as the tool takes it: bytes outside printable ASCII, and the backslash, escaped.
 function escapeKey(text) {
@@ -41,9 +36,7 @@ function readShot(folder, shot) {
 // working directory. Gives { prompts: Map of keys taken to { pictures, rows }, end, status,
 // tones, rings }.
 function referenceRun(keys, recipes) {
-  if (!fs.existsSync(referenceTool)) {
-    throw new Error(`no ${referenceTool}: build the native build, or set ZARNOBEL_WEB_REFERENCE`);
-  }
+  const referenceTool = nativeTool('zarnobel_web_reference');
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zarnobel-reference-'));
   try {
     if (recipes !== null) {
@@ -106,4 +99,4 @@ function pictureDifference(pixels, shot) {
     + `, the first at (${x}, ${y}): ${bytes(pixels)} where ${bytes(shot.pictures[nearest.phase])}`;
 }
 
-module.exports = { referenceRun, pictureDifference, screenName, referenceTool };
+module.exports = { referenceRun, pictureDifference, screenName };

@@ -5,14 +5,9 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const path = require('path');
-const fs = require('fs');
 const { execFileSync } = require('child_process');
-const { openBrowser, openPage, atPrompt, repository } = require('./browser.js');
+const { openBrowser, openPage, atPrompt, nativeTool } = require('./browser.js');
 
-// The native tool that prints the player's records (built with the native tests).
-const toneRecordsTool = process.env.ZARNOBEL_TONE_RECORDS
-  || path.join(repository, 'build', 'tests', 'zarnobel_tone_records');
 
 // Title, then any key (the main menu and its tune), then a choice the menu rejects (its error
 // tune). The user waits at each prompt until the tunes are over.
@@ -24,10 +19,7 @@ const tuneNames = ['title', 'main menu', 'rejected key'];
 const tickTolerance = 0.002;
 
 function nativeRecords(typed) {
-  if (!fs.existsSync(toneRecordsTool)) {
-    throw new Error(`no ${toneRecordsTool}: build the native tests first`);
-  }
-  return JSON.parse(execFileSync(toneRecordsTool, typed, { encoding: 'utf8' }));
+  return JSON.parse(execFileSync(nativeTool('zarnobel_tone_records'), typed, { encoding: 'utf8' }));
 }
 
 // The native records as tones, one list per number of keys taken when each tone began: a tone
