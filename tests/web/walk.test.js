@@ -330,6 +330,31 @@ describe('Zarnobel on a page', { concurrency: true }, () => {
       }
     });
 
+  test('a recipe file dropped onto the page is read at choice 3 while the program runs',
+    async () => {
+      const own = Buffer.from('Dropped recipes\r\nA mild of my own\r\n', 'latin1');
+      const ownRun = referenceRun(['x', '3'], own);
+      const { page, errors, close } = await casePage();
+      try {
+        await startProgram(page);
+        const events = await walk(page, [{ key: 'x' }], ownRun);
+        await page.evaluate((text) => {
+          const bytes = Uint8Array.from(text, (character) => character.charCodeAt(0));
+          const transfer = new DataTransfer();
+          transfer.items.add(new File([bytes], 'dropped.lst'));
+          document.getElementById('stage').dispatchEvent(new DragEvent('drop',
+            { dataTransfer: transfer, bubbles: true, cancelable: true }));
+        }, own.toString('latin1'));
+        await page.waitForFunction(() => document.getElementById('recipe-status').textContent
+          === 'Recipes from dropped.lst', { timeout: 5000 });
+        await atPrompt(page, events + await press(page, '3'));
+        await expectScreen(page, ownRun.prompts.get(2), 'the dropped recipes');
+        assert.deepEqual(errors, []);
+      } finally {
+        await close();
+      }
+    });
+
   // The bytes the recipe reader treats in its own ways: NULs dropped, lone CR and LF, terminal
   // sequences and controls shown as glyphs, a bell, high bytes, a near page break, Ctrl-Z's end.
   const badBytes = Buffer.from([
