@@ -21,7 +21,7 @@ namespace {
 
 int runOnThePage() {
     BrowserPage page;
-    // Tick 0 begins now, on the page's clock and, a latency later, on the audio clock.
+    // Tick 0 begins now; its tones sound a latency later.
     const DisplayClock::time_point tickZero = page.now();
     ToneSchedule speaker = browserSpeaker();
     const auto sinceTickZero = [&page, tickZero] {

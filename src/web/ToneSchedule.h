@@ -1,6 +1,7 @@
 // The speaker of a page, as a schedule: each tone becomes one square oscillator started and
-// stopped at the audio clock's time of its ticks, a fixed latency behind them, as the ALSA speaker
-// renders a fixed latency behind real time. The page's Web Audio code carries the commands out.
+// stopped at the time of its ticks, in seconds on the page's clock, a fixed latency behind them, as
+// the ALSA speaker renders a fixed latency behind real time. The page's Web Audio code carries the
+// commands out, on the audio clock.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace zarnobel {
 
 struct OscillatorStart {
     double frequency;  // Hz
-    double atSeconds;  // on the audio clock
+    double atSeconds;  // on the page's clock
 };
 
 class ToneSchedule final : public ToneGenerator {
@@ -20,7 +21,7 @@ class ToneSchedule final : public ToneGenerator {
     using Start = std::function<void(const OscillatorStart&)>;
     using Stop = std::function<void(double atSeconds)>;
 
-    // tickZeroSeconds is the audio clock's time of tick 0, the latency included.
+    // tickZeroSeconds is the page clock's time of tick 0, the latency included.
     ToneSchedule(double tickZeroSeconds, Start start, Stop stop);
 
     // A tone at the silence divisor or below is silence: the sounding one stops.

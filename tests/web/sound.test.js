@@ -69,14 +69,14 @@ function pageTuneInTicks(tune, tickZeroSeconds, secondsPerTick) {
   return { tones, worst };
 }
 
-// Until the tunes are over: every logged tone has stopped, well before the audio clock's now,
+// Until the tunes are over: every logged tone has stopped, well before the page clock's now,
 // and more tones than `logged` have come.
 function tunesOver(page, logged) {
   return page.waitForFunction((count) => {
     const log = window.zarnobel.page.toneLog;
     const last = log[log.length - 1];
     return log.length > count && log.every((tone) => tone.stop !== null)
-      && window.zarnobel.audio.context.currentTime > last.stop + 0.25;
+      && window.zarnobel.page.audioSeconds() > last.stop + 0.25;
   }, { timeout: 15000 }, logged);
 }
 
@@ -276,6 +276,38 @@ test('muted, the tunes keep their times and the output is silent', async (t) => 
   }
 });
 
+// A browser may suspend the audio context (another tab takes the device, the system interrupts
+// it); its clock then stands still while the page's goes on. The next key asks for it again, and
+// the next tune is scheduled where the audio clock stands, not late by the time it stood still.
+test('after the audio context was suspended the next tune sounds at once', async () => {
+  const context = await session.browser.createBrowserContext();
+  try {
+    const { page, errors } = await openPage({ browser: context, url: session.url });
+    await page.click('#start');
+    await atPrompt(page, 0);
+    await tunesOver(page, 0);
+    await page.keyboard.press('x');
+    await atPrompt(page, 1);
+    const logged = await page.evaluate(() => window.zarnobel.page.toneLog.length);
+    await tunesOver(page, logged - 1);
+    await page.evaluate(() => window.zarnobel.audio.context.suspend());
+    await new Promise((resolve) => { setTimeout(resolve, 1000); });
+    await page.keyboard.press('9');
+    await tunesOver(page, logged);
+    const { first, state } = await page.evaluate((at) => ({
+      first: window.zarnobel.page.toneLog[at],
+      state: window.zarnobel.audio.context.state,
+    }), logged);
+    assert.equal(state, 'running', 'the key asked the context to go on');
+    const ahead = first.contextStart - first.scheduledAt;
+    assert.ok(ahead >= 0 && ahead < 0.1,
+      `the error tune's first tone is ${ahead.toFixed(3)} s ahead of the audio clock`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // Taps the page's output on its way to the speakers with an audio worklet, which gets every
 // render quantum of the audio thread with its frame number; the quanta with sound are kept.
 function tapOutput() {
@@ -356,16 +388,17 @@ test('live capture of the title tune, reported only', async (t) => {
       capture: { ...window.liveCapture, tapped: null },
     }));
     const { tones, dropped } = capturedTones(capture);
-    // Each scheduled tone beside the captured one that starts nearest to it, within 10 ms.
-    const offsets = log.map((scheduled) => {
-      const heard = tones.find((tone) => Math.abs(tone.start - scheduled.start) < 0.01);
-      return heard ? `${((heard.start - scheduled.start) * capture.rate).toFixed(1)}/`
-        + `${((heard.stop - scheduled.stop) * capture.rate).toFixed(1)}` : 'not heard';
+    // Each tone as scheduled on the audio clock beside the captured one that starts nearest to
+    // it, within 10 ms.
+    const offsets = log.map(({ contextStart, contextStop }) => {
+      const heard = tones.find((tone) => Math.abs(tone.start - contextStart) < 0.01);
+      return heard ? `${((heard.start - contextStart) * capture.rate).toFixed(1)}/`
+        + `${((heard.stop - contextStop) * capture.rate).toFixed(1)}` : 'not heard';
     });
     t.diagnostic(`live capture at ${capture.rate} Hz from ${capture.tappedAt} s: `
       + `${capture.frames.length} quanta, ${dropped} missed; ${tones.length} tones heard of `
       + `${log.length} scheduled; start/stop offsets in samples: ${offsets.join(' ')}`
-      + `${capture.tappedAt > log[0].start ? ' (tapped after the first tone began)' : ''}`);
+      + `${capture.tappedAt > log[0].contextStart ? ' (tapped after the first tone began)' : ''}`);
   } catch (error) {
     t.diagnostic(`live capture failed: ${error.message}`);
   } finally {

@@ -28,7 +28,7 @@ EM_JS(int, pageTakeKey, (char* code, int codeSize, char* key, int keySize), {
 EM_ASYNC_JS(void, pageSleep, (double milliseconds, int kind), {
     await Module.page.sleep(milliseconds, kind);
 });
-EM_JS(double, pageAudioSeconds, (), {
+EM_JS(double, pageToneSeconds, (), {
     return Module.page.audioSeconds();
 });
 EM_JS(void, pageSetTickZero, (double atSeconds), {
@@ -95,7 +95,7 @@ void BrowserPage::sleepUntil(std::optional<DisplayClock::time_point> until, Page
 }
 
 ToneSchedule browserSpeaker() {
-    const double tickZeroSeconds = pageAudioSeconds() + toneLatencySeconds;
+    const double tickZeroSeconds = pageToneSeconds() + toneLatencySeconds;
     pageSetTickZero(tickZeroSeconds);
     return ToneSchedule(
         tickZeroSeconds,

@@ -51,7 +51,28 @@
     const output = context.createGain();
     output.gain.value = isMuted() ? 0 : toneVolume;
     output.connect(context.destination);
-    return { context, output };
+    return { context, output, offset: null };
+  }
+
+  // The program schedules its tones on the page's clock; each time is put on the audio clock as
+  // it is scheduled. The two clocks keep one offset, taken again only where they have come apart
+  // (the context was suspended by the browser, or its device changed), so that the tones of a
+  // tune keep their exact distances and a tune after a suspension is not late by its length.
+  const clocksApart = 0.02;
+  function contextTimeOf(seconds) {
+    const offset = performance.now() / 1000 - audio.context.currentTime;
+    if (audio.offset === null || Math.abs(offset - audio.offset) > clocksApart) {
+      audio.offset = offset;
+    }
+    return seconds - audio.offset;
+  }
+
+  // A context the browser has suspended (another tab took the device, the system interrupted
+  // it) is asked to go on again, at every tone and at every gesture.
+  function keepAudioRunning() {
+    if (audio && audio.context.state !== 'running' && audio.context.state !== 'closed') {
+      audio.context.resume().catch(() => {});
+    }
   }
 
   // What the program asks of the page (see the program's BrowserPage).
@@ -61,7 +82,7 @@
     awaitingKey: false,
     wake: null,
     toneLog: [],
-    tickZeroSeconds: null,  // the audio clock's time of the program's tick 0
+    tickZeroSeconds: null,  // the page clock's time of the program's tick 0, latency included
     sounding: null,
     firstPictureAt: null,
 
@@ -110,15 +131,19 @@
       });
     },
     audioSeconds() {
-      return audio ? audio.context.currentTime : performance.now() / 1000;
+      return performance.now() / 1000;
     },
     setTickZero(atSeconds) {
       page.tickZeroSeconds = atSeconds;
     },
     startTone(frequency, atSeconds) {
-      page.toneLog.push({ frequency, start: atSeconds, stop: null });
+      const tone = { frequency, start: atSeconds, stop: null };
+      page.toneLog.push(tone);
       if (audio) {
-        page.sounding = scheduleTone(audio.context, audio.output, frequency, atSeconds);
+        keepAudioRunning();
+        tone.contextStart = contextTimeOf(atSeconds);
+        tone.scheduledAt = audio.context.currentTime;
+        page.sounding = scheduleTone(audio.context, audio.output, frequency, tone.contextStart);
       }
     },
     stopTone(atSeconds) {
@@ -127,7 +152,9 @@
         last.stop = atSeconds;
       }
       if (page.sounding) {
-        page.sounding.stop(atSeconds);
+        const at = contextTimeOf(atSeconds);
+        last.contextStop = at;
+        page.sounding.stop(at);
         page.sounding = null;
       }
     },
@@ -382,6 +409,7 @@
     if (state !== 'running' || event.metaKey) {
       return;  // the ended page's buttons, and the desktop's own shortcuts
     }
+    keepAudioRunning();
     event.preventDefault();
     queueKey({
       code: event.code,
@@ -418,6 +446,7 @@
         return;
       }
       if (state === 'running') {
+        keepAudioRunning();
         queueKey({ code: button.dataset.code, key: button.dataset.key, shift: false, ctrl: false,
           alt: false, meta: false, altGraph: false, repeat: false });
       }
