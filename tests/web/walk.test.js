@@ -63,13 +63,16 @@ async function startProgram(page) {
 }
 
 // A page of its own browser context, so that nothing another case keeps (the own recipes) is
-// seen: `refused` names files the server answers 404 for, `device` a device to emulate.
-// `close` ends the context.
-async function casePage({ refused = [], device = null } = {}) {
+// seen: `refused` names files the server answers 404 for, `device` a device to emulate,
+// `beforeScript` runs before the page's own. `close` ends the context.
+async function casePage({ refused = [], device = null, beforeScript = null } = {}) {
   const context = await session.browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  if (beforeScript) {
+    await page.evaluateOnNewDocument(beforeScript);
+  }
   if (device) {
     await page.emulate({ ...device, userAgent: await session.browser.userAgent() });
   } else {
@@ -351,6 +354,39 @@ describe('Zarnobel on a page', { concurrency: true }, () => {
         await expectScreen(page, ownRun.prompts.get(2), 'the dropped recipes');
         assert.deepEqual(errors, []);
       } finally {
+        await close();
+      }
+    });
+
+  // A browser set to keep nothing for sites throws at the very name of the page's storage and of
+  // its service worker.
+  function blockStorage() {
+    const blocked = () => {
+      throw new DOMException('The page may keep nothing.', 'SecurityError');
+    };
+    Object.defineProperty(window, 'localStorage', { get: blocked });
+    Object.defineProperty(Navigator.prototype, 'serviceWorker', { get: blocked });
+  }
+
+  test('a browser that keeps nothing still runs the program and an own recipe file',
+    async () => {
+      const own = Buffer.from('Recipes of one visit\r\n', 'latin1');
+      const { file, remove } = temporaryFile('visit.lst', own);
+      const ownRun = referenceRun(['x', '3'], own);
+      const { page, errors, close } = await casePage({ beforeScript: blockStorage });
+      try {
+        await page.click('#mute');
+        assert.equal(await page.$eval('#mute', (button) => button.textContent), 'Sound: off');
+        const input = await page.$('#recipe-file');
+        await input.uploadFile(file);
+        await page.waitForFunction(() => document.getElementById('recipe-status').textContent
+          === 'Recipes from visit.lst, until this page closes (the browser keeps no copy)',
+        { timeout: 5000 });
+        await startProgram(page);
+        await walk(page, [{ key: 'x' }, { key: '3' }], ownRun);
+        assert.deepEqual(errors, []);
+      } finally {
+        remove();
         await close();
       }
     });

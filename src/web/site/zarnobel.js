@@ -187,17 +187,42 @@
     canvas.style.top = `${Math.floor((room.height - height) / 2) / ratio}px`;
   }
 
+  // The browser's storage, where it has one for the page: a browser that blocks it (or throws at
+  // its very name) keeps nothing, and the page works on for this visit.
+  const storage = {
+    get(key) {
+      try {
+        return window.localStorage.getItem(key);
+      } catch (error) {
+        return null;
+      }
+    },
+    set(key, value) {
+      try {
+        window.localStorage.setItem(key, value);
+        return true;
+      } catch (error) {
+        return false;
+      }
+    },
+    remove(key) {
+      try {
+        window.localStorage.removeItem(key);
+      } catch (error) {
+        // nothing was kept
+      }
+    },
+  };
+
+  let muted = storage.get(mutedKey) === 'true';
   function isMuted() {
-    return localStorage.getItem(mutedKey) === 'true';
+    return muted;
   }
 
   // Muting silences the output only: the tones keep their times, so the tunes keep theirs.
-  function setMuted(muted) {
-    try {
-      localStorage.setItem(mutedKey, String(muted));
-    } catch (error) {
-      // a browser that keeps nothing mutes this page only
-    }
+  function setMuted(mute) {
+    muted = mute;
+    storage.set(mutedKey, String(muted));
     muteButton.textContent = muted ? 'Sound: off' : 'Sound: on';
     muteButton.setAttribute('aria-pressed', String(muted));
     if (audio) {
@@ -231,7 +256,7 @@
 
     loadOwn() {
       try {
-        const kept = JSON.parse(localStorage.getItem(ownRecipesKey) || 'null');
+        const kept = JSON.parse(storage.get(ownRecipesKey) || 'null');
         if (kept) {
           recipes.own = base64ToBytes(kept.data);
           recipes.ownName = kept.name;
@@ -246,24 +271,17 @@
     async useOwn(file) {
       recipes.own = new Uint8Array(await file.arrayBuffer());
       recipes.ownName = file.name;
-      let kept = true;
-      try {
-        localStorage.setItem(ownRecipesKey,
-          JSON.stringify({ name: file.name, data: bytesToBase64(recipes.own) }));
-      } catch (error) {
-        kept = false;  // too large for the browser's storage: this visit only
-      }
+      // A file too large for the browser's storage, or a browser that keeps nothing: this visit
+      // only.
+      const kept = storage.set(ownRecipesKey,
+        JSON.stringify({ name: file.name, data: bytesToBase64(recipes.own) }));
       recipes.showChoice(kept);
       recipes.handOver(running);
     },
     useShipped() {
       recipes.own = null;
       recipes.ownName = '';
-      try {
-        localStorage.removeItem(ownRecipesKey);
-      } catch (error) {
-        // nothing was kept
-      }
+      storage.remove(ownRecipesKey);
       recipes.showChoice(true);
       recipes.handOver(running);
     },
@@ -285,7 +303,7 @@
         recipeStatus.textContent = '';
       } else {
         recipeStatus.textContent = kept ? `Recipes from ${recipes.ownName}`
-          : `Recipes from ${recipes.ownName}, until this page closes (too large to keep)`;
+          : `Recipes from ${recipes.ownName}, until this page closes (the browser keeps no copy)`;
       }
     },
   };
@@ -485,8 +503,13 @@
   setMuted(isMuted());
   fitCanvas();
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+  // Offline after the first visit, where the browser lets the page keep its files.
+  try {
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+  } catch (error) {
+    // a browser that keeps nothing for the page keeps no service worker either
   }
 
   // What tests and benchmarks look at.
