@@ -391,6 +391,37 @@ describe('Zarnobel on a page', { concurrency: true }, () => {
       }
     });
 
+  // A browser without sound for the page: no audio context at all, or one that refuses to be made.
+  const soundless = [
+    ['no audio context', () => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    }],
+    ['an audio context that cannot be made', () => {
+      window.AudioContext = class {
+        constructor() {
+          throw new DOMException('No audio device.', 'NotSupportedError');
+        }
+      };
+    }],
+  ];
+  for (const [name, beforeScript] of soundless) {
+    test(`with ${name} the program runs silent`, async () => {
+      const run = referenceRun(['x', '9'], shippedRecipes);
+      const { page, errors, close } = await casePage({ beforeScript });
+      try {
+        await startProgram(page);
+        await walk(page, [{ key: 'x' }, { key: '9' }], run);
+        assert.equal(await page.evaluate(() => window.zarnobel.audio), null);
+        assert.ok(await page.evaluate(() => window.zarnobel.page.toneLog.length) > 0,
+          'the tunes still keep their schedule');
+        assert.deepEqual(errors, []);
+      } finally {
+        await close();
+      }
+    });
+  }
+
   // The bytes the recipe reader treats in its own ways: NULs dropped, lone CR and LF, terminal
   // sequences and controls shown as glyphs, a bell, high bytes, a near page break, Ctrl-Z's end.
   const badBytes = Buffer.from([

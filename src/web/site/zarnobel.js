@@ -42,12 +42,19 @@
     return oscillator;
   }
 
+  // Without an audio context (none in this browser, or none it will make) the program runs
+  // silent.
   function openAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) {
       return null;
     }
-    const context = new Context();
+    let context;
+    try {
+      context = new Context();
+    } catch (error) {
+      return null;
+    }
     const output = context.createGain();
     output.gain.value = isMuted() ? 0 : toneVolume;
     output.connect(context.destination);
@@ -359,11 +366,12 @@
     if (!audio) {
       audio = openAudio();
     }
-    if (audio && audio.context.state !== 'running') {
-      audio.context.resume();
-    }
+    keepAudioRunning();
     try {
       await ready;
+      if (typeof createZarnobel !== 'function') {
+        throw new Error('the program did not come');
+      }
     } catch (error) {
       loadFailed = true;
       showEnd('Zarnobel could not be loaded. Check the connection, then start again.');
