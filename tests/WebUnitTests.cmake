@@ -26,7 +26,7 @@ set_property(TARGET zarnobel_web_gtest PROPERTY COMPILE_OPTIONS -fexceptions -w)
 set(ZARNOBEL_WEB_UNIT_TESTS
     BrowserKeysTest Cp437Test FatalErrorTest KeyTextTest ProgramOptionsTest ReadAheadTest
     RecipeArithmeticTest RecipeLookupTest RecipeViewerTest ReferencePagesTest ScreenPictureTest
-    SessionTest ShellTest SquareWaveTest SteppedTickClockTest TextScreenTest TickGridTest
+    ScreenTextTest SessionTest ShellTest SquareWaveTest SteppedTickClockTest TextScreenTest TickGridTest
     ToneChangeQueueTest ToneQueueTest ToneRendererTest ToneScheduleTest TuneReaderTest
     WebDisplayTest WebPresenterTest WebSessionTest)
 list(TRANSFORM ZARNOBEL_WEB_UNIT_TESTS REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/tests/unit/\\1.cpp")

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/DisplayEvents.h"
 #include "picture/ScreenPicture.h"
@@ -50,6 +51,8 @@ class Page {
     virtual void showPicture(const PixelCanvas& picture, const PixelRect& changed) = 0;
     // Fills the page around the picture with the border colour (0x00RRGGBB).
     virtual void fillAround(Pixel colour) = 0;
+    // The screen as text (UTF-8 lines), for a screen reader: what the picture shows.
+    virtual void showText(std::string_view text) = 0;
     // The oldest key event the page has not yet handed over.
     virtual std::optional<PageKey> takeKey() = 0;
     // Gives control to the page until `until` (nothing: no limit), or as `sleep` says.

@@ -1,9 +1,11 @@
 #include "web/WebPresenter.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "console/CgaPalette.h"
 #include "picture/PictureGeometry.h"
+#include "web/ScreenText.h"
 
 namespace zarnobel {
 namespace {
@@ -37,6 +39,11 @@ bool WebPresenter::present(const TextScreen::Grid& grid, int border, DisplayTime
     if (border != pageBorder_) {
         page_.fillAround(cgaPixel(border & 15));
         pageBorder_ = border;
+    }
+    if (std::string text = screenText(grid); !textShown_ || text != pageText_) {
+        page_.showText(text);
+        pageText_ = std::move(text);
+        textShown_ = true;
     }
     if (changed.empty()) {
         return false;

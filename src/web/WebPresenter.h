@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "console/TextScreen.h"
@@ -16,7 +17,8 @@ class WebPresenter {
   public:
     explicit WebPresenter(Page& page);
 
-    // Shows the grid as it looks at `time`; true when anything was drawn.
+    // Shows the grid as it looks at `time`, and its text where that changed; true when anything
+    // was drawn.
     bool present(const TextScreen::Grid& grid, int border, DisplayTime time);
     // When the picture next changes by itself: the blink's next phase, if a blink can be seen.
     [[nodiscard]] static std::optional<DisplayTime> nextChange(const TextScreen::Grid& grid,
@@ -27,6 +29,8 @@ class WebPresenter {
     ScreenPicture picture_;
     std::vector<Pixel> pixels_;
     int pageBorder_ = -1;
+    std::string pageText_;
+    bool textShown_ = false;
 };
 
 // The sixteen CGA colours as canvas pixels: R, G, B and an opaque A, in memory order.

@@ -51,6 +51,7 @@ class FakePage : public Page {
         }
     }
     void fillAround(Pixel colour) override { fills.push_back(colour); }
+    void showText(std::string_view text) override { texts.emplace_back(text); }
     std::optional<PageKey> takeKey() override {
         if (queued_.empty()) {
             return std::nullopt;
@@ -108,6 +109,7 @@ class FakePage : public Page {
 
     std::vector<PixelRect> shown;
     std::vector<Pixel> fills;
+    std::vector<std::string> texts;  // every text shown, in order
     std::vector<Sleep> sleeps;
     int keysTaken = 0;
 

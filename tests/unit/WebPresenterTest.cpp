@@ -98,6 +98,25 @@ TEST(WebPresenter, SendsNothingWhenNothingChanged) {
     EXPECT_EQ(page.fills.size(), fills);
 }
 
+// The text goes to the page at the first showing and again only when a character changes: a new
+// colour alone, or the blink's phase, reads the same.
+TEST(WebPresenter, GivesThePageTheScreensTextWhenItChanges) {
+    FakePage page;
+    WebPresenter presenter(page);
+    TextScreen::Grid grid = greeting();
+    presenter.present(grid, 0, 0ns);
+    ASSERT_EQ(page.texts.size(), 1u);
+    EXPECT_EQ(page.texts[0].substr(0, 20), "\n\n          Zarnobel");
+    grid[2][10].foreground = 12;
+    grid[2][10].blink = true;
+    presenter.present(grid, 0, 300ms);
+    EXPECT_EQ(page.texts.size(), 1u);
+    grid[2][10].code = 'z';
+    presenter.present(grid, 0, 600ms);
+    ASSERT_EQ(page.texts.size(), 2u);
+    EXPECT_EQ(page.texts[1].substr(0, 20), "\n\n          zarnobel");
+}
+
 TEST(WebPresenter, FillsThePageWithTheBorderColourOnlyWhenItChanges) {
     FakePage page;
     WebPresenter presenter(page);

@@ -358,6 +358,33 @@ describe('Zarnobel on a page', { concurrency: true }, () => {
       }
     });
 
+  // What a screen reader reads: the screen's text beside the canvas, row for row, as the native
+  // run's screen holds it (the rows of plain ASCII compared exactly).
+  test('the screen is there as text for screen readers', async () => {
+    const run = referenceRun(['x'], shippedRecipes);
+    const { page, errors, close } = await casePage();
+    const readText = () => page.$eval('#screen-text', (element) => element.textContent);
+    const asciiRows = (shot) => shot.rows.map((row) => (Array.isArray(row)
+      ? String.fromCharCode(...row) : row).replace(/[\0 ]+$/, ''));
+    try {
+      await startProgram(page);
+      await walk(page, [{ key: 'x' }], run);
+      const lines = (await readText()).split('\n');
+      assert.equal(lines.length, 25);
+      asciiRows(run.prompts.get(1)).forEach((row, at) => {
+        if (/^[\x20-\x7e]*$/.test(row)) {
+          assert.equal(lines[at], row, `row ${at + 1}`);
+        }
+      });
+      assert.ok(lines.some((line) => line.includes('Main Menu')), 'the main menu is read');
+      assert.equal(await page.$eval('#screen', (canvas) => canvas.getAttribute('aria-describedby')),
+        'screen-text');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
   // A browser set to keep nothing for sites throws at the very name of the page's storage and of
   // its service worker.
   function blockStorage() {

@@ -15,6 +15,9 @@ EM_JS(void, pageShowPicture, (const void* pixels, int pitch, int height, int lef
 EM_JS(void, pageFillAround, (int red, int green, int blue), {
     Module.page.fillAround(red, green, blue);
 });
+EM_JS(void, pageShowText, (const char* text, int length), {
+    Module.page.showText(UTF8ToString(text, length));
+});
 EM_JS(int, pageTakeKey, (char* code, int codeSize, char* key, int keySize), {
     const event = Module.page.takeKey();
     if (!event) {
@@ -66,6 +69,10 @@ void BrowserPage::showPicture(const PixelCanvas& picture, const PixelRect& chang
 void BrowserPage::fillAround(Pixel colour) {
     pageFillAround(static_cast<int>((colour >> 16U) & 0xFFU),
                    static_cast<int>((colour >> 8U) & 0xFFU), static_cast<int>(colour & 0xFFU));
+}
+
+void BrowserPage::showText(std::string_view text) {
+    pageShowText(text.data(), static_cast<int>(text.size()));
 }
 
 std::optional<PageKey> BrowserPage::takeKey() {

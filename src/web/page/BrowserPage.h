@@ -13,6 +13,7 @@ class BrowserPage final : public Page {
   public:
     void showPicture(const PixelCanvas& picture, const PixelRect& changed) override;
     void fillAround(Pixel colour) override;
+    void showText(std::string_view text) override;
     std::optional<PageKey> takeKey() override;
     void sleepUntil(std::optional<DisplayClock::time_point> until, PageSleep sleep) override;
 };

@@ -16,6 +16,7 @@
   const sleepKinds = { untilTime: 0, untilEvent: 1, awaitingKey: 2 };
 
   const canvas = document.getElementById('screen');
+  const screenText = document.getElementById('screen-text');
   const picture = canvas.getContext('2d');
   const stage = document.getElementById('stage');
   const startButton = document.getElementById('start');
@@ -104,6 +105,9 @@
       const colour = `rgb(${red}, ${green}, ${blue})`;
       document.body.style.background = colour;
       themeColour.setAttribute('content', colour);
+    },
+    showText(text) {
+      screenText.textContent = text;
     },
     takeKey() {
       const key = page.keys.shift();
