@@ -13,12 +13,7 @@ set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
 include(cmake/PictureFont.cmake)
 include(cmake/Layers.cmake)
-zarnobel_layer(console)
-zarnobel_layer(sound USES console)
-zarnobel_layer(shell USES console sound)
-zarnobel_layer(library USES shell)
-zarnobel_layer(recipes USES shell)
-zarnobel_layer(picture USES console SOURCES ${ZARNOBEL_FONT_SOURCE})
+zarnobel_platform_free_layers()
 zarnobel_layer(web USES sound picture)
 # The session and the screens' run; the native programs' run, options and streams stay out.
 zarnobel_layer(app USES library recipes web

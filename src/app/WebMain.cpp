@@ -12,6 +12,7 @@
 #include "app/Session.h"
 #include "sound/Beep.h"
 #include "sound/TickGrid.h"
+#include "web/PageTickClock.h"
 #include "web/SteppedTickClock.h"
 #include "web/WebDisplay.h"
 #include "web/page/BrowserPage.h"
@@ -27,11 +28,7 @@ int runOnThePage() {
     const auto sinceTickZero = [&page, tickZero] {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(page.now() - tickZero).count();
     };
-    SteppedTickClock clock(sinceTickZero, [&page, tickZero](std::int64_t nanos) {
-        page.sleepUntil(tickZero + std::chrono::duration_cast<DisplayClock::duration>(
-                                       std::chrono::nanoseconds(nanos)),
-                        PageSleep::untilTime);
-    });
+    SteppedTickClock clock = pageTickClock(page, tickZero);
     WebDisplay display(page, clock, [&] { soundBeepAt(speaker, tickAtNanos(sinceTickZero())); });
     Session session(display, clock, speaker);
     const int status = runScreens(session, ProgramRequest{});

@@ -1,6 +1,7 @@
 // The page as the display: keys from the page's events through the key translation, what counts
 // as a key going down, waits that end at their time or at a key, a tune that plays on through a
 // wait with every tick run in turn, and the blink on the page's clock.
+#include "web/PageTickClock.h"
 #include "web/WebDisplay.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +37,7 @@ struct WebRun {
     }
 
     FakePage page;
-    SteppedTickClock clock{
-        [this] { return std::chrono::nanoseconds(page.elapsed()).count(); },
-        [this](std::int64_t nanos) {
-            page.sleepUntil(page.start() + std::chrono::duration_cast<DisplayClock::duration>(
-                                               std::chrono::nanoseconds(nanos)),
-                            PageSleep::untilTime);
-        }};
+    SteppedTickClock clock = pageTickClock(page, page.start());
     int beeps = 0;
     WebDisplay display{page, clock, [this] { ++beeps; }};
 };

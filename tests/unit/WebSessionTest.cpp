@@ -19,6 +19,7 @@
 #include "shell/TitleScreen.h"
 #include "shell/Tunes.h"
 #include "sound/TickGrid.h"
+#include "web/PageTickClock.h"
 #include "web/SteppedTickClock.h"
 #include "web/WebDisplay.h"
 
@@ -51,13 +52,7 @@ struct WebSession {
     }
 
     FakePage page;
-    SteppedTickClock clock{
-        [this] { return std::chrono::nanoseconds(page.elapsed()).count(); },
-        [this](std::int64_t nanos) {
-            page.sleepUntil(page.start() + std::chrono::duration_cast<DisplayClock::duration>(
-                                               std::chrono::nanoseconds(nanos)),
-                            PageSleep::untilTime);
-        }};
+    SteppedTickClock clock = pageTickClock(page, page.start());
     RecordingToneGenerator speaker;
     WebDisplay display{page, clock, [] {}};
     Session session{display, clock, speaker};
