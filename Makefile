@@ -139,9 +139,15 @@ bench: build
 bench-web: web web-node-modules
 	node bench/web_site.js
 
-# The checks of .clang-tidy over src/, every finding an error.
-tidy: build
+# The checks of .clang-tidy over src/, every finding an error; the browser build's own files
+# (its page glue and entry) with emscripten's target and headers.
+tidy: build web
 	run-clang-tidy -quiet -j $(JOBS) -p $(BUILD) '$(CURDIR)/src/'
+	clang-tidy -quiet -p $(WEB_BUILD) \
+	  $$($(EMSCRIPTEN_ENV) em++ --cflags | tr ' ' '\n' | grep -v -e '^-mllvm$$' -e '^-combiner' \
+	    -e '^-enable-emscripten' -e '^-disable-lsr' -e '^-fignore-exceptions$$' \
+	    | sed 's/^/--extra-arg-before=/') \
+	  src/web/page/*.cpp src/app/WebMain.cpp
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

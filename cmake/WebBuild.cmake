@@ -27,7 +27,7 @@ set_target_properties(zarnobel-web PROPERTIES OUTPUT_NAME zarnobel-core SUFFIX "
 target_link_options(zarnobel-web PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sMODULARIZE -sEXPORT_NAME=createZarnobel -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_zarnobel_run -sEXPORTED_RUNTIME_METHODS=ccall,FS
+    -sEXPORTED_FUNCTIONS=_zarnobelRun -sEXPORTED_RUNTIME_METHODS=ccall,FS
     -sALLOW_MEMORY_GROWTH)
 
 # The page's own files, and the shipped recipes, which the page hands the program at every start.

@@ -1,4 +1,4 @@
-// The browser program: Zarnobel on a page. The page script calls zarnobel_run once the user has
+// The browser program: Zarnobel on a page. The page script calls zarnobelRun once the user has
 // started it, and again for every new start; the run suspends at every wait and the promise the
 // script holds gives the exit status at the end.
 #include <emscripten.h>
@@ -39,7 +39,7 @@ int runOnThePage() {
 }  // namespace
 }  // namespace zarnobel
 
-extern "C" EMSCRIPTEN_KEEPALIVE int zarnobel_run() {
+extern "C" EMSCRIPTEN_KEEPALIVE int zarnobelRun() {
     try {
         return zarnobel::runOnThePage();
     } catch (const std::exception& failure) {

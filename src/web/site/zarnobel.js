@@ -400,7 +400,7 @@
     state = 'running';
     let status;
     try {
-      status = await module.ccall('zarnobel_run', 'number', [], [], { async: true });
+      status = await module.ccall('zarnobelRun', 'number', [], [], { async: true });
     } catch (error) {
       running = null;
       showEnd(`The program has stopped: ${error}`);
