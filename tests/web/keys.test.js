@@ -112,21 +112,33 @@ test('every key of the extended key table arrives with its key text', async () =
   assert.ok(taken >= keyTable.length, 'the program took every key and each modifier event');
 });
 
-test('Alt-Enter asks for full screen and is no key of the program', async () => {
+test('Alt-Enter asks for full screen and its keys, and is no key of the program', async () => {
   const before = await page.evaluate(() => window.zarnobel.page.keysTaken
     + window.zarnobel.page.keys.length);
   await page.evaluate(() => {
     window.fullScreenAsked = 0;
+    window.keysLocked = 0;
     document.documentElement.requestFullscreen = () => {
       window.fullScreenAsked += 1;
       return Promise.resolve();
     };
+    Object.defineProperty(navigator, 'keyboard', {
+      value: {
+        lock: () => {
+          window.keysLocked += 1;
+          return Promise.resolve();
+        },
+      },
+    });
   });
   await press('Enter', ['Alt']);
+  await page.waitForFunction(() => window.keysLocked > 0, { timeout: 5000 });
   const after = await page.evaluate(() => ({
     keys: window.zarnobel.page.keysTaken + window.zarnobel.page.keys.length,
     asked: window.fullScreenAsked,
+    locked: window.keysLocked,
   }));
   assert.equal(after.asked, 1);
+  assert.equal(after.locked, 1, 'in full screen the page asks for the browser\'s own keys');
   assert.equal(after.keys, before + 1, 'only the Alt keydown itself reaches the program');
 });

@@ -410,11 +410,19 @@
     showEnd(status === 0 ? '' : 'The program has ended.');
   }
 
+  // In full screen the page asks for the keys the browser keeps for itself (Ctrl-W, Ctrl-T and
+  // the like), where the browser lets it; Esc held down then leaves full screen.
+  function lockKeys() {
+    if (navigator.keyboard && navigator.keyboard.lock) {
+      navigator.keyboard.lock().catch(() => {});
+    }
+  }
+
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else if (document.documentElement.requestFullscreen) {
-      document.documentElement.requestFullscreen().catch(() => {});
+      document.documentElement.requestFullscreen().then(lockKeys).catch(() => {});
     }
   }
 
@@ -503,7 +511,12 @@
   });
 
   window.addEventListener('resize', fitCanvas);
-  document.addEventListener('fullscreenchange', fitCanvas);
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) {
+      navigator.keyboard.unlock();
+    }
+    fitCanvas();
+  });
   // The room changes without the window too: the tools' row takes a second line when it names
   // the user's recipe file, the touch keys come and go.
   if (window.ResizeObserver) {
