@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "console/OutputFailure.h"
 #include "console/ProgramEnd.h"
@@ -17,9 +18,14 @@ constexpr std::string_view hitAnyKey = "\r\nHit any key to return to system";
 
 }  // namespace
 
-Session::Session(Display& display, TickClock& clock, ToneGenerator& speaker)
+void Session::sleepingPause(DisplayClock::duration duration) {
+    std::this_thread::sleep_for(duration);
+}
+
+Session::Session(Display& display, TickClock& clock, ToneGenerator& speaker, Pause pause)
     : display_(display),
       clock_(clock),
+      pause_(std::move(pause)),
       player_(clock, speaker),
       keyboard_(*this),
       console_{display_.screen(), keyboard_, player_, [this] { present(); },
@@ -147,7 +153,7 @@ int Session::reportFatalError(const FatalErrorRaised& error) {
     if (display_.answersKeys()) {
         display_.writeReport(hitAnyKey);
         present();
-        std::this_thread::sleep_for(keyWaitPause);
+        pause_(keyWaitPause);
         dropTypedKeys();
         awaitPress();
         lastKeyAnswered_ = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,13 @@ namespace zarnobel {
 
 class Session : private KeySource {
   public:
-    Session(Display& display, TickClock& clock, ToneGenerator& speaker);
+    // Lets a little time pass while nothing is to happen; a page gives control back meanwhile.
+    using Pause = std::function<void(DisplayClock::duration)>;
+    // A pause of the calling thread, for displays that have a thread of their own.
+    static void sleepingPause(DisplayClock::duration duration);
+
+    Session(Display& display, TickClock& clock, ToneGenerator& speaker,
+            Pause pause = &Session::sleepingPause);
     ~Session() override;
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -56,6 +63,7 @@ class Session : private KeySource {
 
     Display& display_;
     TickClock& clock_;
+    Pause pause_;
     TunePlayer player_;
     KeyQueue keys_;
     Keyboard keyboard_;

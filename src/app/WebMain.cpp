@@ -30,7 +30,9 @@ int runOnThePage() {
     };
     SteppedTickClock clock = pageTickClock(page, tickZero);
     WebDisplay display(page, clock, [&] { soundBeepAt(speaker, tickAtNanos(sinceTickZero())); });
-    Session session(display, clock, speaker);
+    // The fatal report's pause gives the page control, so that keys typed meanwhile come in
+    // and are dropped as typed before its key.
+    Session session(display, clock, speaker, pagePause(page));
     const int status = runScreens(session, ProgramRequest{});
     session.finish();
     return status;

@@ -18,4 +18,10 @@ SteppedTickClock pageTickClock(Page& page, DisplayClock::time_point tickZero) {
         });
 }
 
+std::function<void(DisplayClock::duration)> pagePause(Page& page) {
+    return [&page](DisplayClock::duration duration) {
+        page.sleepUntil(page.now() + duration, PageSleep::untilTime);
+    };
+}
+
 }  // namespace zarnobel

@@ -55,7 +55,7 @@ struct WebSession {
     SteppedTickClock clock = pageTickClock(page, page.start());
     RecordingToneGenerator speaker;
     WebDisplay display{page, clock, [] {}};
-    Session session{display, clock, speaker};
+    Session session{display, clock, speaker, pagePause(page)};
 };
 
 // The intro tune's tones as the manual clock gives them, from its first tone on.
@@ -126,6 +126,18 @@ TEST(WebSession, APromptWaitsOnThePageForItsKeyAndTheCanvasShowsItsScreen) {
         }
     }
     EXPECT_EQ(web.page.fills.back(), reference::rgbOf(screen.border()));
+}
+
+// The fatal report's pause gives the page control: a key typed during it comes in and is dropped
+// with the keys typed before the report; the key after the pause answers it.
+TEST(WebSession, AKeyTypedInTheFatalReportsPauseDoesNotAnswerIt) {
+    WebSession web;
+    const DisplayClock::duration reportAt = web.page.elapsed();
+    web.page.typeAt(reportAt + 50ms, pageKey("KeyA", "a"));
+    web.page.typeAt(reportAt + 2s, pageKey("KeyB", "b"));
+    EXPECT_EQ(web.session.reportFatalError({.errorNumber = 53, .segment = 0, .offset = 0}), 53);
+    EXPECT_EQ(web.page.elapsed(), reportAt + 2s) << "the key after the pause answered";
+    EXPECT_EQ(web.page.keysTaken, 2);
 }
 
 }  // namespace
