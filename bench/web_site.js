@@ -109,6 +109,45 @@ async function visits(session, repeat) {
   return results;
 }
 
+// At rest at the main menu once its tune is over: the page's timers and animation frames, and the
+// time its scripts run, over a few seconds. A page that rests sets no timer and runs nothing.
+const restSeconds = 3;
+async function atRest(session) {
+  const context = await session.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 1600, height: 1000 });
+    await page.goto(session.url);
+    await page.evaluate(() => window.zarnobel.ready);
+    await page.click('#start');
+    await page.waitForFunction(() => window.zarnobel.page.awaitingKey);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.zarnobel.page.awaitingKey
+      && window.zarnobel.page.keysTaken === 1);
+    await page.waitForFunction(() => {
+      const log = window.zarnobel.page.toneLog;
+      return log.length > 0 && log[log.length - 1].stop !== null
+        && window.zarnobel.page.audioSeconds() > log[log.length - 1].stop + 0.5;
+    });
+    await page.evaluate(() => {
+      window.restCounts = { timers: 0, frames: 0 };
+      const { setTimeout: timer, requestAnimationFrame: frame } = window;
+      window.setTimeout = (...rest) => { window.restCounts.timers += 1; return timer(...rest); };
+      window.requestAnimationFrame = (...rest) => {
+        window.restCounts.frames += 1;
+        return frame(...rest);
+      };
+    });
+    const before = await page.metrics();
+    await new Promise((resolve) => { setTimeout(resolve, restSeconds * 1000); });
+    const after = await page.metrics();
+    const counts = await page.evaluate(() => window.restCounts);
+    return { ...counts, scriptMs: (after.ScriptDuration - before.ScriptDuration) * 1000 };
+  } finally {
+    await context.close();
+  }
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
@@ -140,6 +179,9 @@ async function main() {
     console.log(`\nHeadless chromium, median of ${runs} runs, milliseconds\n`);
     console.log(table(['from', 'first visit', 'repeat visit (cached)'], measures.map(
       ([title, key]) => [title, figure(first, key), figure(repeat, key)])));
+    const rest = await atRest(session);
+    console.log(`\nAt rest at the main menu for ${restSeconds} s: ${rest.timers} timers, `
+      + `${rest.frames} animation frames, ${rest.scriptMs.toFixed(2)} ms of script`);
   } finally {
     await session.close();
   }
