@@ -449,6 +449,37 @@ describe('Zarnobel on a page', { concurrency: true }, () => {
     });
   }
 
+  // A file chosen while the program reads the old one: the reading goes on in the old one to its
+  // end, as when a file is replaced on a disk, and the next visit reads the new one.
+  test('a recipe file chosen during a visit of the recipes takes effect at the next visit',
+    async () => {
+      // Page two runs past the reader's first read of 64 KB.
+      const pageTwo = Array.from({ length: 1200 },
+        (_, line) => `Line ${line} of the first file's second page, read as it goes\r\n`).join('');
+      const first = Buffer.from(`First file, page one\r\n~\r\n${pageTwo}End of the first file\r\n`,
+        'latin1');
+      const second = Buffer.from('Second file\r\nwith other lines\r\nand more of them\r\n', 'latin1');
+      const { file: firstFile, remove: removeFirst } = temporaryFile('first.lst', first);
+      const { file: secondFile, remove: removeSecond } = temporaryFile('second.lst', second);
+      const firstRun = referenceRun(['x', '3', ' ', ' '], first);
+      const secondRun = referenceRun(['x', '3'], second);
+      const { page, errors, close } = await casePage();
+      try {
+        await useOwnRecipes(page, firstFile);
+        await startProgram(page);
+        let events = await walk(page, [{ key: 'x' }, { key: '3' }], firstRun);
+        await useOwnRecipes(page, secondFile);
+        events = await walk(page, [{ key: ' ' }, { key: ' ' }], firstRun, 2, events);
+        await atPrompt(page, events + await press(page, '3'));
+        await expectScreen(page, secondRun.prompts.get(2), 'the second file at the next visit');
+        assert.deepEqual(errors, []);
+      } finally {
+        removeFirst();
+        removeSecond();
+        await close();
+      }
+    });
+
   // The bytes the recipe reader treats in its own ways: NULs dropped, lone CR and LF, terminal
   // sequences and controls shown as glyphs, a bell, high bytes, a near page break, Ctrl-Z's end.
   const badBytes = Buffer.from([

@@ -30,7 +30,7 @@
 
   let state = 'overlay';  // overlay, starting, running, ended
   let running = null;  // the module of the program that runs now
-  let audio = null;  // { context, output }
+  let audio = null;  // { context, output, offset }
   let loadFailed = false;  // the program's code or the page's files did not come
 
   // A square oscillator for one tone, from `start` on the context's clock; the caller stops it.
@@ -65,7 +65,7 @@
   // The program schedules its tones on the page's clock; each time is put on the audio clock as
   // it is scheduled. The two clocks keep one offset, taken again only where they have come apart
   // (the context was suspended by the browser, or its device changed), so that the tones of a
-  // tune keep their exact distances and a tune after a suspension is not late by its length.
+  // tune keep their exact distances and a tune after a suspension is not late by as long.
   const clocksApart = 0.02;
   function contextTimeOf(seconds) {
     const offset = performance.now() / 1000 - audio.context.currentTime;
@@ -297,13 +297,16 @@
       recipes.handOver(running);
     },
     // Puts the file where the program looks for it; without one the program reports it missing.
+    // A new file takes the old one's name at once, so that a program reading the old one reads
+    // it to its end, as when a file is replaced on a disk.
     handOver(module) {
       if (!module) {
         return;
       }
       const bytes = recipes.current();
       if (bytes) {
-        module.FS.writeFile(recipeFileName, bytes);
+        module.FS.writeFile(`${recipeFileName}.new`, bytes);
+        module.FS.rename(`${recipeFileName}.new`, recipeFileName);
       } else if (module.FS.analyzePath(recipeFileName).exists) {
         module.FS.unlink(recipeFileName);
       }
