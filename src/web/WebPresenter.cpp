@@ -40,15 +40,14 @@ bool WebPresenter::present(const TextScreen::Grid& grid, int border, DisplayTime
         page_.fillAround(cgaPixel(border & 15));
         pageBorder_ = border;
     }
-    if (std::string text = screenText(grid); !textShown_ || text != pageText_) {
-        page_.showText(text);
-        pageText_ = std::move(text);
-        textShown_ = true;
-    }
     if (changed.empty()) {
-        return false;
+        return false;  // nor has the text changed
     }
     page_.showPicture(canvas, changed);
+    if (std::string text = screenText(grid); text != pageText_) {
+        page_.showText(text);
+        pageText_ = std::move(text);
+    }
     return true;
 }
 

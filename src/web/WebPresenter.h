@@ -29,8 +29,7 @@ class WebPresenter {
     ScreenPicture picture_;
     std::vector<Pixel> pixels_;
     int pageBorder_ = -1;
-    std::string pageText_;
-    bool textShown_ = false;
+    std::optional<std::string> pageText_;
 };
 
 // The sixteen CGA colours as canvas pixels: R, G, B and an opaque A, in memory order.

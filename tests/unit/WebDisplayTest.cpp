@@ -15,6 +15,7 @@
 #include "FakePage.h"
 #include "ManualClock.h"
 #include "ScriptedDisplay.h"
+#include "TunePlayedAlone.h"
 #include "sound/TickGrid.h"
 #include "sound/TunePlayer.h"
 
@@ -167,21 +168,10 @@ TEST(WebDisplay, EventsOnlyLooksReportKeysToo) {
 }
 
 // Tones relative to the first one, as the manual clock gives them for the same tune.
-std::vector<ToneEvent> relativeTones(const RecordingToneGenerator& speaker) {
-    std::vector<ToneEvent> tones = speaker.events();
-    for (ToneEvent& tone : tones) {
-        tone.tick -= speaker.events().front().tick;
-    }
-    return tones;
-}
-
 TEST(WebDisplay, ATuneInTheBackgroundPlaysOnThroughAWaitEveryTickInTurn) {
     constexpr std::string_view tune = "MBT180L16CDEFP16G";
-    ManualClock manual;
-    RecordingToneGenerator manualSpeaker;
-    TunePlayer manualPlayer(manual, manualSpeaker);
-    manualPlayer.play(tune);
-    const std::uint64_t tuneTicks = manual.runUntilIdle();
+    const TunePlayedAlone alone = playAlone(tune);
+    const std::uint64_t tuneTicks = alone.ticks;
 
     WebRun run;
     RecordingToneGenerator speaker;
@@ -189,7 +179,7 @@ TEST(WebDisplay, ATuneInTheBackgroundPlaysOnThroughAWaitEveryTickInTurn) {
     player.play(tune);  // returns at once
     const DisplayEvents events = run.waitFor(2s);
     EXPECT_TRUE(events.keys.empty());
-    EXPECT_EQ(relativeTones(speaker), relativeTones(manualSpeaker));
+    EXPECT_EQ(fromFirstTone(speaker.events()), fromFirstTone(alone.tones));
     EXPECT_FALSE(run.clock.running()) << "the tune has ended";
     EXPECT_EQ(run.page.elapsed(), 2s);
 
@@ -205,11 +195,7 @@ TEST(WebDisplay, ATuneInTheBackgroundPlaysOnThroughAWaitEveryTickInTurn) {
 
 TEST(WebDisplay, AKeyDuringATuneEndsTheWaitAndTheTuneGoesOnInTheNextOne) {
     constexpr std::string_view tune = "MBT180L8CDEF";
-    ManualClock manual;
-    RecordingToneGenerator manualSpeaker;
-    TunePlayer manualPlayer(manual, manualSpeaker);
-    manualPlayer.play(tune);
-    manual.runUntilIdle();
+    const TunePlayedAlone alone = playAlone(tune);
 
     WebRun run;
     RecordingToneGenerator speaker;
@@ -220,7 +206,7 @@ TEST(WebDisplay, AKeyDuringATuneEndsTheWaitAndTheTuneGoesOnInTheNextOne) {
     EXPECT_EQ(run.page.elapsed(), 200ms);
     EXPECT_TRUE(run.clock.running());
     run.waitFor(2s);
-    EXPECT_EQ(relativeTones(speaker), relativeTones(manualSpeaker));
+    EXPECT_EQ(fromFirstTone(speaker.events()), fromFirstTone(alone.tones));
 }
 
 TEST(WebDisplay, TheBlinksNextPhaseIsADeadlineOnThePagesClock) {

@@ -13,6 +13,7 @@
 #include "ManualClock.h"
 #include "ReferencePicture.h"
 #include "ScriptedDisplay.h"
+#include "TunePlayedAlone.h"
 #include "app/MainMenu.h"
 #include "app/Session.h"
 #include "console/ProgramEnd.h"
@@ -58,25 +59,6 @@ struct WebSession {
     Session session{display, clock, speaker, pagePause(page)};
 };
 
-// The intro tune's tones as the manual clock gives them, from its first tone on.
-std::vector<ToneEvent> introTuneAlone() {
-    ManualClock clock;
-    RecordingToneGenerator speaker;
-    TunePlayer player(clock, speaker);
-    player.play(introTune);
-    clock.runUntilIdle();
-    return speaker.events();
-}
-
-std::vector<ToneEvent> fromFirstTone(std::vector<ToneEvent> tones, std::size_t count) {
-    tones.resize(std::min(count, tones.size()));
-    const std::uint64_t first = tones.empty() ? 0 : tones.front().tick;
-    for (ToneEvent& tone : tones) {
-        tone.tick -= first;
-    }
-    return tones;
-}
-
 int started(const RecordingToneGenerator& speaker, std::uint16_t divisor) {
     int count = 0;
     for (const ToneEvent& event : speaker.events()) {
@@ -92,7 +74,7 @@ TEST(WebSession, KeysTypedDuringTheTitleTuneAnswerTheNextPrompts) {
     EXPECT_EQ(web.run(), 0);
 
     // The intro tune's notes, every tick in turn; the menu tune takes over at its last tick.
-    const std::vector<ToneEvent> intro = introTuneAlone();
+    const std::vector<ToneEvent> intro = playAlone(introTune).tones;
     const std::size_t notes = intro.size() - 1;
     EXPECT_EQ(fromFirstTone(web.speaker.events(), notes), fromFirstTone(intro, notes));
     EXPECT_EQ(started(web.speaker, menuTuneLastNote), 1) << "the main menu came";

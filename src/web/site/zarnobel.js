@@ -57,7 +57,7 @@
       return null;
     }
     const output = context.createGain();
-    output.gain.value = isMuted() ? 0 : toneVolume;
+    output.gain.value = muted ? 0 : toneVolume;
     output.connect(context.destination);
     return { context, output, offset: null };
   }
@@ -226,9 +226,6 @@
   };
 
   let muted = storage.get(mutedKey) === 'true';
-  function isMuted() {
-    return muted;
-  }
 
   // Muting silences the output only: the tones keep their times, so the tunes keep theirs.
   function setMuted(mute) {
@@ -467,7 +464,7 @@
   startButton.addEventListener('click', start);
   document.getElementById('start-again').addEventListener('click', start);
   document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
-  muteButton.addEventListener('click', () => setMuted(!isMuted()));
+  muteButton.addEventListener('click', () => setMuted(!muted));
   shippedButton.addEventListener('click', () => recipes.useShipped());
   recipeInput.addEventListener('change', () => {
     if (recipeInput.files.length > 0) {
@@ -528,7 +525,7 @@
 
   recipes.loadOwn();
   recipes.showChoice(true);
-  setMuted(isMuted());
+  setMuted(muted);
   fitCanvas();
 
   // Offline after the first visit, where the browser lets the page keep its files.
