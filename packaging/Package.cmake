@@ -18,8 +18,11 @@ Zarnobel teaches how to brew beer at home. It runs full-screen in an 80 by
 equipment, recipes paged from a plain text file, beer styles, and where to
 buy supplies. Each menu answers with a short square-wave tune through ALSA.
 
-The program reads recipe.lst from the folder it is started in; the shipped
-recipes are in ${ZARNOBEL_RECIPES_FOLDER}.")
+Choice 3 reads recipe.lst afresh at every visit, from the first of these
+folders that has one: the folder the program is started in, then
+~/.local/share/zarnobel (XDG_DATA_HOME/zarnobel where that is set), then the
+zarnobel folder in each folder of XDG_DATA_DIRS. The shipped recipes are in
+${ZARNOBEL_RECIPES_FOLDER}; the option --recipes reads another file.")
 # The installed folders must match the ones compiled into the program and its desktop entries.
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)

@@ -63,7 +63,7 @@ constexpr auto boilersLines = std::to_array<Line>({
     body("Shop around before you buy: homebrew shops and online stores sell starter kits"),
     body("with the pail, the bottling bucket and the small parts. Restaurant supply shops"),
     body("sell food-grade pails, and a bakery may give away its used ones. Never pour hot"),
-    body("wort into a glass carboy: the heat can crack it. Use a plastic pail for that."),
+    body("wort into any fermenter: chill it in the pot first, as every recipe does."),
 });
 
 constexpr auto airLocksLines1 = std::to_array<Line>({
@@ -102,10 +102,10 @@ constexpr auto airLocksLines2 = std::to_array<Line>({
 constexpr auto bottlesLines = std::to_array<Line>({
     heading("Bottles"),
     underline(7),
-    body("Bottles hold your beer through its last stage, aging and serving. Use brown"),
-    body("12-ounce beer bottles of the pry-off kind, as twist-off ones don't seal well."),
-    body("Larger bottles made for beer or champagne serve too if they take a standard"),
-    body("cap; never use wine bottles. Bars and recycling centers are good sources."),
+    body("Bottles hold your beer for aging and serving. Use brown 12-ounce pry-off beer"),
+    body("bottles: caps do not seal on twist-off ones. Beer or champagne bottles that"),
+    body("take a standard cap serve too; never wine bottles. Bars and recycling centers"),
+    body("are good sources. Check each for chips or cracks; reject thin ones."),
     blank(),
     heading("Caps"),
     underline(4),
@@ -154,8 +154,8 @@ constexpr auto miscLines2 = std::to_array<Line>({
     blank(),
     heading("Grain Mill"),
     underline(10),
-    body("A grain mill cracks and crushes grain and malt for mashing. Of the types"),
-    body("on the market we recommend the bench type, which clamps to a table."),
+    body("A grain mill cracks grain for mashing; most today are two-roller mills."),
+    body("An extract brewer needs none: buy the grains for steeping ready crushed."),
     blank(),
     heading("Jet Bottle/Carboy Washers"),
     underline(25),

@@ -77,7 +77,7 @@ constexpr std::string_view airLocksTitle = "Air Locks, Cappers, Hoses and Hydrom
 constexpr std::string_view sourcesTitle = "Sources for Supplies and Equipment!";
 
 const std::vector<Screen> hopsPages = {
-    {{1, 25, hopsTitle, 7}, {14, 1, "Bullion: ", 15}, {14, 10, "", 7}, anyKeyPrompt},
+    {{1, 25, hopsTitle, 7}, {14, 1, "Cascade: ", 15}, {14, 10, "", 7}, anyKeyPrompt},
     {{1, 25, hopsTitle, 7}, {4, 1, "Cluster: ", 15}, {4, 10, "", 7}, anyKeyPrompt},
     {{1, 25, hopsTitle, 7}, {4, 1, "Pride of Ringwood: ", 15}, {4, 20, "", 7}, anyKeyPrompt},
 };

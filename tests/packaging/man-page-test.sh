@@ -14,6 +14,9 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT ST
 done
 plain=$(MANWIDTH=80 man -l -Tascii "$page" 2>/dev/null | col -bx)
 
+# Any locale serves, as the README says: no part of the page asks for UTF-8.
+grep -qi "needs UTF-8" <<< "$plain" && fail "the page says the terminal needs UTF-8"
+
 # Every option --help lists, in the OPTIONS section.
 options_section=$(sed -n '/^OPTIONS/,/^KEYS/p' <<< "$plain")
 for option in $("$root/build/zarnobel" --help | sed -n 's/^  \(--[a-z-]*\) .*/\1/p'); do

@@ -17,6 +17,10 @@ expect_equal "Priority" optional "$(field Priority)"
 expect_contains "Maintainer" "The Zarnobel developers <" "$(field Maintainer)"
 expect_contains "Description" "interactive reference for beginning home brewers" \
     "$(field Description)"
+# Every folder the recipes are looked for in, as --help and the man page give them.
+for folder in "~/.local/share/zarnobel" XDG_DATA_HOME XDG_DATA_DIRS /usr/share/zarnobel; do
+    expect_contains "Description names $folder" "$folder" "$(field Description)"
+done
 # The libraries the programs link or load, each named by its package with a lower version bound.
 depends=$(field Depends)
 for library in libasound2 libtermkey1 libunibilium4 libsdl2-2.0-0 libstdc++6 libc6; do

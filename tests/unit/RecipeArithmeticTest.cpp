@@ -1,7 +1,8 @@
 // The shipped recipes keep their own arithmetic: each recipe's printed original gravity, alcohol,
 // bitterness, priming sugar (per gallon and for the batch) and the temperature of the wort after
 // the top-up follow from its ingredients and steps, so a changed recipe cannot drift from its
-// figures, and the recipe index agrees with the recipes.
+// figures; each recipe sits inside its style; the kit's ice and the fermenter's weight are worked
+// out; and the recipe index agrees with the recipes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +92,27 @@ struct Formulas {
         return reading * density(sampleFahrenheit) / density(calibratedFahrenheit) - reading;
     }
 
+    // Pounds of ice that take the heat out of the wort in the pot, from the boil down to the
+    // given degrees F. A pound of ice takes 144 BTU to melt and one more for each degree its
+    // water then warms, to about 50 F on average in a stirred bath.
+    static double iceToChillPounds(double wortGallons, double toFahrenheit) {
+        constexpr double boilingFahrenheit = 212;
+        constexpr double waterPoundsPerGallon = 8.34;
+        constexpr double wortHeatPerGallon = 0.95;  // of a gallon of water's, as below
+        constexpr double meltingBtuPerPound = 144;
+        constexpr double meltWarmsDegrees = 50 - 32;
+        const double heat = wortGallons * waterPoundsPerGallon * wortHeatPerGallon *
+                            (boilingFahrenheit - toFahrenheit);
+        return heat / (meltingBtuPerPound + meltWarmsDegrees);
+    }
+
+    // What a full fermenter weighs: the beer at its final gravity and the pail itself.
+    static double fullFermenterPounds(double gallons, double finalGravity) {
+        constexpr double waterPoundsPerGallon = 8.34;
+        constexpr double pailPounds = 2.5;
+        return gallons * waterPoundsPerGallon * finalGravity + pailPounds;
+    }
+
     // The temperature of the cooled wort and the top-up water once stirred together. A gallon
     // of the concentrated wort from the pot (about 1.090) holds about 0.95 of the heat of a
     // gallon of water per degree: it is denser, but its sugar lowers its specific heat more.
@@ -134,6 +156,61 @@ constexpr double fewestWortGallons = 2.5;
 // The steps say to pitch down to a degree or two below the range the beer is kept at.
 constexpr double pitchBelowRangeFahrenheit = 2.0;
 constexpr double mixToleranceFahrenheit = 1.0;
+
+// The styles of the 2021 BJCP guidelines, one for each recipe: the ranges of their vital
+// statistics, and their carbonation as the guidelines word it. Gravities in points (thousandths
+// above 1).
+struct CarbonationBand {
+    double lowVolumes;
+    double highVolumes;
+};
+
+// The guidelines' words for carbonation as volumes of CO2, on the scale of the priming page
+// ("about 2 is gentle, 2.5 is usual, 2.7 is lively").
+constexpr CarbonationBand lowCarbonation{1.5, 2.0};
+constexpr CarbonationBand mediumLowCarbonation{2.0, 2.2};
+constexpr CarbonationBand mediumCarbonation{2.2, 2.4};
+constexpr CarbonationBand mediumHighCarbonation{2.4, 2.6};
+constexpr CarbonationBand highCarbonation{2.6, 3.0};
+
+struct Style {
+    int recipe;
+    std::string_view name;  // as the recipe's first line ends
+    int ogLow, ogHigh, fgLow, fgHigh;
+    double abvLow, abvHigh;
+    int ibuLow, ibuHigh;
+    CarbonationBand carbonationFrom, carbonationTo;
+};
+
+// clang-format off
+constexpr Style styles[] = {
+    // 18B, "moderate to high carbonation"
+    {1, "American pale ale", 45, 60, 10, 15, 4.5, 6.2, 30, 50, mediumCarbonation, highCarbonation},
+    // 19A, "medium to high carbonation"
+    {2, "American amber ale", 45, 60, 10, 15, 4.5, 6.2, 25, 40, mediumCarbonation, highCarbonation},
+    // 13B, "medium to medium-high carbonation"
+    {3, "British brown ale", 40, 52, 8, 13, 4.2, 5.4, 20, 30, mediumCarbonation, mediumHighCarbonation},
+    // 15B Irish stout, "low to moderate carbonation"
+    {4, "Irish dry stout", 36, 44, 7, 11, 4.0, 4.5, 25, 45, lowCarbonation, mediumCarbonation},
+    // 1D, "medium-high to high carbonation"
+    {5, "American wheat beer", 40, 55, 8, 13, 4.0, 5.5, 15, 30, mediumHighCarbonation, highCarbonation},
+    // 1C, "highly carbonated"
+    {6, "cream ale", 42, 55, 6, 12, 4.2, 5.6, 8, 20, highCarbonation, highCarbonation},
+    // 20A, "moderately-low to moderately-high carbonation"
+    {7, "American porter", 50, 70, 12, 18, 4.8, 6.5, 25, 50, mediumLowCarbonation, mediumHighCarbonation},
+};
+// clang-format on
+
+// A recipe's gravities stay inside its style by a margin, so that a reading a little off still
+// lands in it: the OG by the smallest miss the hydrometer page calls normal, the FG by one
+// division of the hydrometer's scale.
+constexpr int ogMarginPoints = 2;
+constexpr int fgMarginPoints = 1;
+
+// The FG follows from the OG: the dry ale yeasts of the recipes ferment 70 to 82 percent of an
+// extract wort's gravity points (the more so, the more plain sugar it holds).
+constexpr double fewestFermentedShare = 0.70;
+constexpr double mostFermentedShare = 0.82;
 
 // ---------------------------------------------------------------------------------------------
 // Reading the recipes.
@@ -531,6 +608,36 @@ TEST(RecipeArithmetic, EveryRecipesFiguresFollowFromItsIngredients) {
     }
 }
 
+// Each recipe is brewed to its style, with room to spare for the gravities, and primes to the
+// carbonation the style asks for.
+TEST(RecipeArithmetic, EveryRecipeSitsInsideItsStyle) {
+    const std::vector<Recipe> recipes = shippedRecipes();
+    ASSERT_EQ(recipes.size(), std::size(styles));
+    for (const Style& style : styles) {
+        SCOPED_TRACE(style.name);
+        const auto recipe = std::ranges::find(recipes, style.recipe, &Recipe::number);
+        ASSERT_NE(recipe, recipes.end()) << "no recipe " << style.recipe;
+        EXPECT_TRUE(recipe->header.ends_with(style.name)) << recipe->header;
+        const auto points = [](double gravity) {
+            return static_cast<int>(std::lround((gravity - 1.0) * 1000.0));
+        };
+        EXPECT_GE(points(recipe->og), style.ogLow + ogMarginPoints);
+        EXPECT_LE(points(recipe->og), style.ogHigh - ogMarginPoints);
+        EXPECT_GE(points(recipe->fg), style.fgLow + fgMarginPoints);
+        EXPECT_LE(points(recipe->fg), style.fgHigh - fgMarginPoints);
+        const double fermented = (recipe->og - recipe->fg) / (recipe->og - 1.0);
+        EXPECT_GE(fermented, fewestFermentedShare);
+        EXPECT_LE(fermented, mostFermentedShare);
+        EXPECT_GE(recipe->abv, style.abvLow);
+        EXPECT_LE(recipe->abv, style.abvHigh);
+        EXPECT_EQ(recipe->styleLowIbu, style.ibuLow) << "the style's range as the recipe prints it";
+        EXPECT_EQ(recipe->styleHighIbu, style.ibuHigh)
+            << "the style's range as the recipe prints it";
+        EXPECT_GE(recipe->primingVolumes, style.carbonationFrom.lowVolumes);
+        EXPECT_LE(recipe->primingVolumes, style.carbonationTo.highVolumes);
+    }
+}
+
 // The brewer reads the beer's gallons on bottling day and weighs the sugar by the gallon, so each
 // recipe gives the dose per gallon bottled, in the ingredients and again in the bottling step, with
 // the whole-batch figure beside it each time.
@@ -578,6 +685,28 @@ TEST(RecipeArithmetic, TheTopUpLandsWhereTheStepsSayToPitch) {
         EXPECT_GE(recipe.pitchLow, recipe.fermentLow - pitchBelowRangeFahrenheit);
         EXPECT_LE(recipe.pitchHigh, recipe.fermentHigh);
         EXPECT_GE(*chilled, recipe.batchGallons - fewestWortGallons);
+    }
+}
+
+// The kit's ice chills a whole pot of wort, all the boil's gallons, to the coolest ice bath a
+// recipe asks for; and each recipe's bottling steps get help to lift the full fermenter, whose
+// weight they give.
+TEST(RecipeArithmetic, TheKitAndTheStepsWeighWhatTheBrewerHandles) {
+    std::smatch match;
+    const std::string prose = shippedProse();
+    ASSERT_TRUE(std::regex_search(prose, match, std::regex(R"((\d+) lb of ice for the ice bath)")))
+        << "the kit says how much ice to buy";
+    const double icePounds = std::stod(match[1]);
+    constexpr double weightTolerancePounds = 3.0;
+    for (const Recipe& recipe : shippedRecipes()) {
+        SCOPED_TRACE(recipe.header);
+        EXPECT_GE(icePounds, Formulas::iceToChillPounds(recipe.boilGallons, recipe.coolFahrenheit));
+        ASSERT_TRUE(std::regex_search(
+            recipe.prose, match,
+            std::regex(R"(get help to lift the full fermenter \(about (\d+) lb\))")));
+        EXPECT_NEAR(std::stod(match[1]),
+                    Formulas::fullFermenterPounds(recipe.batchGallons, recipe.fg),
+                    weightTolerancePounds);
     }
 }
 
