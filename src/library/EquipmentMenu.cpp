@@ -72,7 +72,7 @@ constexpr auto airLocksLines1 = std::to_array<Line>({
     body("Airlocks are small devices that let out the gas made by fermenting beer from the"),
     body("fermenter, while they keep out air, bacteria and wild yeast, and keep the bucket"),
     body("from bursting. As the beer cools, a little of their liquid is drawn back in, so"),
-    body("fill them to the line with sanitizer. Each sits in a stopper or a lid grommet."),
+    body("fill them to the line with no-rinse sanitizer. Each fits a stopper or grommet."),
     blank(),
     heading("Cappers"),
     underline(7),

@@ -195,8 +195,8 @@ constexpr auto sugarLines1 = std::to_array<Line>({
     underline(4),
     body("Milk sugar, or lactose, is a sugar that brewing yeast cannot ferment, so it"),
     body("stays in the finished beer as sweetness and body, as in the milk stouts. Stir it"),
-    body("into the boil, a half to one pound in 5 gallons. Tell your guests, as people"),
-    body("who cannot digest lactose should not drink beer brewed with it."),
+    body("into the boil, a half to one pound in 5 gallons. It comes from milk: tell your"),
+    body("guests, as no one allergic to milk or unable to digest lactose should drink it."),
 });
 
 constexpr auto sugarLines2 = std::to_array<Line>({

@@ -1,8 +1,9 @@
 // The shipped recipes keep their own arithmetic: each recipe's printed original gravity, alcohol,
 // bitterness, priming sugar (per gallon and for the batch) and the temperature of the wort after
 // the top-up follow from its ingredients and steps, so a changed recipe cannot drift from its
-// figures; each recipe sits inside its style; the kit's ice and the fermenter's weight are worked
-// out; and the recipe index agrees with the recipes.
+// figures; each recipe sits inside its style; the room each beer ferments in suits its range; the
+// kit's ice and the fermenter's weight are worked out; and the recipe index agrees with the
+// recipes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,6 +154,11 @@ struct TopUpCase {
 constexpr TopUpCase usualTopUp{2.75, 38.0};
 constexpr double fewestWortGallons = 2.5;
 
+// Fermenting beer runs warmer than the room it stands in, by 2 to 4 F for an ale of 5 gallons in a
+// pail, so the room the steps name lies that much below the beer's range at each end.
+constexpr double fewestDegreesAboveRoom = 2.0;
+constexpr double mostDegreesAboveRoom = 4.0;
+
 // The steps say to pitch down to a degree or two below the range the beer is kept at.
 constexpr double pitchBelowRangeFahrenheit = 2.0;
 constexpr double mixToleranceFahrenheit = 1.0;
@@ -246,6 +252,7 @@ struct Recipe {
     double mixFahrenheit = 0;                // after the top-up, as the steps expect it
     double pitchLow = 0, pitchHigh = 0;      // where the yeast goes in
     double fermentLow = 0, fermentHigh = 0;  // where the beer is kept
+    double roomLow = 0, roomHigh = 0;        // the room it is kept in
     std::vector<std::string> problems;       // lines the reader could not make sense of
     std::vector<std::string> missingSteps;   // temperatures the steps do not give
 };
@@ -369,6 +376,7 @@ void readTemperatures(Recipe& recipe) {
         {R"(brings most worts to about (\d+) F)", &recipe.mixFahrenheit, nullptr},
         {R"(From (\d+) to (\d+) F, sprinkle the yeast)", &recipe.pitchLow, &recipe.pitchHigh},
         {R"(Keep the beer at (\d+) to (\d+) F)", &recipe.fermentLow, &recipe.fermentHigh},
+        {R"((?:room|closet) of about (\d+) to (\d+) F)", &recipe.roomLow, &recipe.roomHigh},
     };
     for (const Figure& figure : figures) {
         std::smatch match;
@@ -685,6 +693,23 @@ TEST(RecipeArithmetic, TheTopUpLandsWhereTheStepsSayToPitch) {
         EXPECT_GE(recipe.pitchLow, recipe.fermentLow - pitchBelowRangeFahrenheit);
         EXPECT_LE(recipe.pitchHigh, recipe.fermentHigh);
         EXPECT_GE(*chilled, recipe.batchGallons - fewestWortGallons);
+    }
+}
+
+// Each recipe names the room to keep the fermenter in, cool enough that the beer's own warmth
+// keeps it inside its range and not so cool that the beer falls below it.
+TEST(RecipeArithmetic, TheRoomKeepsTheBeerInItsRange) {
+    for (const Recipe& recipe : shippedRecipes()) {
+        SCOPED_TRACE(recipe.header);
+        for (const std::string& missing : recipe.missingSteps) {
+            ADD_FAILURE() << "no step says " << missing;
+        }
+        for (const auto& [room, beer] : {std::pair{recipe.roomLow, recipe.fermentLow},
+                                         std::pair{recipe.roomHigh, recipe.fermentHigh}}) {
+            SCOPED_TRACE(testing::Message() << "a room at " << room << " F, beer at " << beer);
+            EXPECT_GE(beer - room, fewestDegreesAboveRoom);
+            EXPECT_LE(beer - room, mostDegreesAboveRoom);
+        }
     }
 }
 
