@@ -37,29 +37,31 @@ function processTree(root) {
   return tree;
 }
 
-// CPU ticks (user and system) and voluntary context switches of every thread of the tree, by
-// process.
+// CPU ticks (user and system) of every process of the tree and voluntary context switches of
+// each of their threads, by process and thread; and each process's kind.
 function spent(root) {
-  const byProcess = new Map();
+  const byTask = new Map();
   for (const pid of processTree(root)) {
     try {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      let switches = 0;
+      const kind = (/--type=([\w-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1'))
+        || [null, 'main'])[1];
+      byTask.set(`${pid}`, { kind, ticks: Number(fields[11]) + Number(fields[12]), switches: 0 });
       for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
         const status = fs.readFileSync(`/proc/${pid}/task/${task}/status`, 'utf8');
-        switches += Number(/\nvoluntary_ctxt_switches:\s+(\d+)/.exec(status)[1]);
+        byTask.set(`${pid}/${task}`, { kind, ticks: 0,
+          switches: Number(/\nvoluntary_ctxt_switches:\s+(\d+)/.exec(status)[1]) });
       }
-      byProcess.set(pid, { ticks: Number(fields[11]) + Number(fields[12]), switches });
     } catch (error) {
       // gone meanwhile
     }
   }
-  return byProcess;
+  return byTask;
 }
 
-// What the processes that lived through the whole time spent in it (a process that came or went
-// meanwhile is left out: none does at rest).
+// What the processes and threads that lived through the whole time spent in it (one that came
+// or went meanwhile is left out), in all and by kind of process.
 async function measure(session) {
   const root = session.process().pid;
   const before = spent(root);
@@ -67,17 +69,23 @@ async function measure(session) {
   const after = spent(root);
   let ticks = 0;
   let switches = 0;
-  for (const [pid, end] of after) {
-    const start = before.get(pid);
+  const kinds = {};
+  for (const [key, end] of after) {
+    const start = before.get(key);
     if (start) {
       ticks += end.ticks - start.ticks;
       switches += end.switches - start.switches;
+      kinds[end.kind] = (kinds[end.kind] || 0) + (end.switches - start.switches) / seconds;
     }
   }
-  return { cpu: (ticks / clockTicks / seconds) * 100, wakeups: switches / seconds };
+  const byKind = Object.entries(kinds).sort((a, b) => b[1] - a[1])
+    .map(([kind, rate]) => `${kind} ${rate.toFixed(0)}`).join(', ');
+  return { cpu: (ticks / clockTicks / seconds) * 100, wakeups: switches / seconds, byKind };
 }
 
-// Zarnobel at the main menu after its tune; gives the screen's text too.
+// Zarnobel at the main menu after its tune: over the first seconds after its rest, and over as
+// many after them (the browser itself still winds down its sound for a few seconds after a
+// tab was last heard). Gives the screen's text too.
 async function zarnobelAtRest(engine, sound) {
   const session = await openBrowser({ engine, sound });
   try {
@@ -101,23 +109,33 @@ async function zarnobelAtRest(engine, sound) {
       throw new Error(await page.$eval('#ended-text', (element) => element.textContent));
     }
     const state = await page.evaluate(() => window.zarnobel.audio.context.state);
-    return { ...await measure(session), text, state };
+    const first = await measure(session);
+    const later = await measure(session);
+    return { first, later, state, text };
   } finally {
     await session.close();
   }
 }
 
+// A static page of the same text in a browser of its own, once the browser's start is over.
 async function staticPage(engine, sound, text) {
   const session = await openBrowser({ engine, sound });
   try {
     const page = await session.browser.newPage();
     await page.setContent('<!doctype html><title>Zarnobel</title><pre id="screen"></pre>');
     await page.$eval('#screen', (element, screen) => { element.textContent = screen; }, text);
-    await new Promise((resolve) => { setTimeout(resolve, 1500); });
+    await new Promise((resolve) => { setTimeout(resolve, 8000); });
     return await measure(session);
   } finally {
     await session.close();
   }
+}
+
+function figures(what, spending, still) {
+  return `${what}: ${spending.cpu.toFixed(2)} % of a core, ${spending.wakeups.toFixed(0)} `
+    + `wake-ups/s (${(spending.cpu / still.cpu).toFixed(2)} and `
+    + `${(spending.wakeups / still.wakeups).toFixed(2)} times the static page's; by process: `
+    + `${spending.byKind})`;
 }
 
 async function main() {
@@ -137,11 +155,11 @@ async function main() {
         }
       }
       const still = await staticPage(engine, pulse.env, rest.text);
-      console.log(`${engine}, ${seconds} s at rest: the page at the main menu `
-        + `${rest.cpu.toFixed(2)} % of a core, ${rest.wakeups.toFixed(0)} wake-ups/s `
-        + `(audio context ${rest.state}); a static page of its text ${still.cpu.toFixed(2)} %, `
-        + `${still.wakeups.toFixed(0)} wake-ups/s; ratio ${(rest.cpu / still.cpu).toFixed(2)} CPU, `
-        + `${(rest.wakeups / still.wakeups).toFixed(2)} wake-ups`);
+      console.log(`${engine}, ${seconds} s each: a static page of the main menu's text `
+        + `${still.cpu.toFixed(2)} % of a core, ${still.wakeups.toFixed(0)} wake-ups/s (by process: `
+        + `${still.byKind}); the page at the main menu, its audio context ${rest.state}`);
+      console.log(`  ${figures('right after its tune', rest.first, still)}`);
+      console.log(`  ${figures(`${seconds} s later`, rest.later, still)}`);
     }
   } finally {
     await pulse.close();
