@@ -300,9 +300,10 @@ test('after the audio context was suspended the next tune sounds at once', async
       state: window.zarnobel.audio.context.state,
     }), logged);
     assert.equal(state, 'running', 'the key asked the context to go on');
-    // At once: the tune's own lead ahead of the clock, not the second the clock stood still.
+    // At once: the tune's lead ahead of the clock, or the silence kept after the tune before
+    // (a quarter of a second at most), not the second the clock stood still.
     const ahead = first.contextStart - first.scheduledAt;
-    assert.ok(ahead >= 0 && ahead < 0.2,
+    assert.ok(ahead >= 0 && ahead < 0.4,
       `the error tune's first tone is ${ahead.toFixed(3)} s ahead of the audio clock`);
     assert.deepEqual(errors, []);
   } finally {
