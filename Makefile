@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ clang pkg-config clang-format clang-tidy libcl
             dpkg-dev file lintian desktop-file-utils man-db groff-base \
             libunibilium-dev libncurses-dev locales less \
             libsdl2-dev libx11-dev vgabios xvfb xdotool x11-apps imagemagick x11-utils openbox \
-            emscripten chromium
+            emscripten chromium firefox-esr pulseaudio pulseaudio-utils
 BUILD := build
 PACKAGE_BUILD ?= build-deb
 PREFIX ?= /usr/local
@@ -55,11 +55,13 @@ web: setup
 
 # The unit tests of the browser build's layers, compiled by emscripten and run by node: the core
 # in 32-bit WebAssembly. -O1 builds as fast as -O0, and its tests run in a second, not in 13.
+# Then the page's own scripts' unit tests under node, against stand-ins of the browser.
 web-unit-tests: setup
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_TESTS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DZARNOBEL_WEB_UNIT_TESTS=ON >/dev/null
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_TESTS_BUILD) -j $(JOBS) --target zarnobel_web_unit_tests
 	ctest --test-dir $(WEB_TESTS_BUILD) --output-on-failure
+	node --test tests/web/unit/
 
 # Serves the site on 127.0.0.1 and prints its address.
 run-web: web
@@ -105,7 +107,8 @@ packaging-tests: build
 	tests/packaging/install-test.sh
 	tests/packaging/package-test.sh
 
-# The browser build in Debian's chromium: the walk, the pictures, the keys, the sound, offline.
+# The browser build in Debian's chromium and firefox-esr: the walk, the pictures, the keys, the
+# sound (scheduled, and heard through a PulseAudio server of the tests' own), offline.
 web-tests: build web web-node-modules
 	cd tests/web && ZARNOBEL_SITE=$(CURDIR)/$(WEB_BUILD)/site ZARNOBEL_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
 	  node --test *.test.js

@@ -1,5 +1,6 @@
-// What every browser test shares: the built site served from 127.0.0.1, Debian's chromium started
-// headless by puppeteer-core (never a downloaded browser), and waits on what the page tells.
+// What every browser test shares: the built site served from 127.0.0.1, a browser of Debian's
+// started headless by puppeteer-core (never a downloaded one): chromium through its DevTools
+// protocol or firefox-esr through WebDriver BiDi; and waits on what the page tells.
 'use strict';
 
 const path = require('path');
@@ -21,48 +22,124 @@ function nativeTool(name) {
   return tool;
 }
 
-// The browser: ZARNOBEL_CHROMIUM, or chromium on the PATH.
-function chromiumPath() {
-  if (process.env.ZARNOBEL_CHROMIUM) {
-    return process.env.ZARNOBEL_CHROMIUM;
-  }
+// A program on the PATH.
+function onPath(name) {
   for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(folder, 'chromium');
+    const candidate = path.join(folder, name);
     if (folder && fs.existsSync(candidate)) {
       return candidate;
     }
   }
-  throw new Error('no chromium on the PATH: run make setup, or set ZARNOBEL_CHROMIUM');
+  return null;
+}
+
+// The browsers: ZARNOBEL_CHROMIUM or ZARNOBEL_FIREFOX, or the program on the PATH.
+function browserPath(engine) {
+  const { variable, program } = engines[engine];
+  const found = process.env[variable] || onPath(program);
+  if (!found) {
+    throw new Error(`no ${program} on the PATH: run make setup, or set ${variable}`);
+  }
+  return found;
 }
 
 // No call out of the machine: the flags keep chromium's own services quiet. The sandbox cannot
-// start as root, so only there is it turned off.
-function chromiumArguments() {
+// start as root, so only there is it turned off. Muted, its output is a fake device.
+function chromiumArguments(muted) {
   const flags = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-default-apps', '--disable-extensions', '--mute-audio'];
+    '--disable-default-apps', '--disable-extensions'];
+  if (muted) {
+    flags.push('--mute-audio');
+  }
   if (process.getuid && process.getuid() === 0) {
     flags.push('--no-sandbox');
   }
   return flags;
 }
 
-// Serves the site and starts the browser; `close` ends both.
-async function openBrowser() {
+// What a browser's process is given of the environment: the test's own home and runtime folders,
+// and a sound server (PULSE_SERVER) only where the test gives one; a muted firefox is pointed at
+// none, so that nothing of the machine's sound is reached.
+function browserEnvironment(profile, sound) {
+  const env = {
+    PATH: process.env.PATH,
+    HOME: profile,
+    XDG_CONFIG_HOME: path.join(profile, 'config'),
+    XDG_CACHE_HOME: path.join(profile, 'cache'),
+    XDG_RUNTIME_DIR: profile,
+    LANG: 'C.UTF-8',
+    TZ: 'UTC',
+  };
+  return sound ? { ...env, ...sound } : { ...env, PULSE_SERVER: `unix:${profile}/no-sound-server` };
+}
+
+const engines = {
+  chromium: {
+    variable: 'ZARNOBEL_CHROMIUM',
+    program: 'chromium',
+    options: (muted) => ({ args: chromiumArguments(muted), ignoreDefaultArgs: ['--mute-audio'] }),
+  },
+  firefox: {
+    variable: 'ZARNOBEL_FIREFOX',
+    program: 'firefox-esr',
+    options: () => ({
+      browser: 'firefox',
+      protocol: 'webDriverBiDi',
+      // Its sound only ever through the server it is given (no fallback to ALSA's devices), none
+      // of its own services, and pages in the background keep their timers' times, as chromium's
+      // do under puppeteer.
+      extraPrefsFirefox: {
+        'dom.min_background_timeout_value': 4,
+        'dom.min_background_timeout_value_without_budget_throttling': 4,
+        'dom.timeout.enable_budget_timer_throttling': false,
+        'media.cubeb.backend': 'pulse',
+        'media.autoplay.default': 0,
+        'network.captive-portal-service.enabled': false,
+        'network.connectivity-service.enabled': false,
+      },
+    }),
+  },
+};
+
+// The engine a test runs in where it names none: ZARNOBEL_BROWSER (chromium or firefox), or
+// chromium.
+function defaultEngine() {
+  const engine = process.env.ZARNOBEL_BROWSER || 'chromium';
+  if (!engines[engine]) {
+    throw new Error(`ZARNOBEL_BROWSER=${engine}: the engines are ${Object.keys(engines).join(', ')}`);
+  }
+  return engine;
+}
+
+// Serves the site and starts the browser; `close` ends both. `engine`: chromium or firefox;
+// `sound`: the environment of a sound server to play to (see pulse.js), else the browser is
+// muted. The session has the browser's `engine` and its process (`process()`).
+async function openBrowser({ engine = defaultEngine(), sound = null } = {}) {
   if (!fs.existsSync(path.join(siteFolder, 'index.html'))) {
     throw new Error(`no site in ${siteFolder}: run make web first`);
   }
   const { server, url } = await serveFolder(siteFolder);
-  const userDataDir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'zarnobel-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath(),
-    args: chromiumArguments(),
-    userDataDir,
-    headless: true,
-  });
+  const userDataDir = fs.mkdtempSync(path.join(require('os').tmpdir(), `zarnobel-${engine}-`));
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      executablePath: browserPath(engine),
+      ...engines[engine].options(!sound),
+      userDataDir,
+      env: browserEnvironment(userDataDir, sound),
+      headless: true,
+    });
+  } catch (error) {
+    server.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+    throw error;
+  }
   return {
     browser,
     url,
+    engine,
+    process: () => browser.process(),
     async close() {
       await browser.close();
       server.close();
@@ -110,5 +187,5 @@ async function canvasPixels(page) {
 }
 
 module.exports = {
-  openBrowser, openPage, atPrompt, atEnd, canvasPixels, nativeTool, siteFolder, repository,
+  openBrowser, defaultEngine, openPage, atPrompt, atEnd, canvasPixels, nativeTool, siteFolder, repository,
 };

@@ -71,13 +71,14 @@ function pageTuneInTicks(tune, tickZeroSeconds, secondsPerTick) {
 
 // Until the tunes are over: every logged tone has stopped, well before the page clock's now,
 // and more tones than `logged` have come.
-function tunesOver(page, logged) {
+// `polling` as puppeteer takes it: a hidden page runs no animation frames.
+function tunesOver(page, logged, polling = 'raf') {
   return page.waitForFunction((count) => {
     const log = window.zarnobel.page.toneLog;
     const last = log[log.length - 1];
     return log.length > count && log.every((tone) => tone.stop !== null)
       && window.zarnobel.page.audioSeconds() > last.stop + 0.25;
-  }, { timeout: 15000 }, logged);
+  }, { timeout: 15000, polling }, logged);
 }
 
 // Starts the program and types the keys, each once its prompt waits and the tunes are over; the
@@ -299,8 +300,10 @@ test('after the audio context was suspended the next tune sounds at once', async
       state: window.zarnobel.audio.context.state,
     }), logged);
     assert.equal(state, 'running', 'the key asked the context to go on');
+    // At once: the tune's lead ahead of the clock, or the silence kept after the tune before
+    // (a quarter of a second at most), not the second the clock stood still.
     const ahead = first.contextStart - first.scheduledAt;
-    assert.ok(ahead >= 0 && ahead < 0.1,
+    assert.ok(ahead >= 0 && ahead < 0.4,
       `the error tune's first tone is ${ahead.toFixed(3)} s ahead of the audio clock`);
     assert.deepEqual(errors, []);
   } finally {
@@ -401,6 +404,85 @@ test('live capture of the title tune, reported only', async (t) => {
       + `${capture.tappedAt > log[0].contextStart ? ' (tapped after the first tone began)' : ''}`);
   } catch (error) {
     t.diagnostic(`live capture failed: ${error.message}`);
+  } finally {
+    await context.close();
+  }
+});
+
+// At the main menu after its tune the page rests: the audio context is suspended, and for 3 s
+// nothing is scheduled (no oscillator, no timer, no change of the context's state).
+test('at rest at the main menu the audio context is suspended and nothing is scheduled',
+  async () => {
+    const context = await session.browser.createBrowserContext();
+    try {
+      const { page, errors } = await openPage({ browser: context, url: session.url });
+      await page.click('#start');
+      await atPrompt(page, 0);
+      await tunesOver(page, 0);
+      await page.keyboard.press('x');
+      await atPrompt(page, 1);
+      const logged = await page.evaluate(() => window.zarnobel.page.toneLog.length);
+      await tunesOver(page, logged - 1);
+      await page.waitForFunction(() => window.zarnobel.audio.context.state === 'suspended',
+        { timeout: 10000 });
+      await page.evaluate(() => {
+        const counts = { oscillators: 0, timers: 0, changes: 0 };
+        window.restCounts = counts;
+        const { context: audio } = window.zarnobel.audio;
+        const create = audio.createOscillator.bind(audio);
+        audio.createOscillator = () => { counts.oscillators += 1; return create(); };
+        const timer = window.setTimeout;
+        window.setTimeout = (...rest) => { counts.timers += 1; return timer(...rest); };
+        audio.addEventListener('statechange', () => { counts.changes += 1; });
+      });
+      await new Promise((resolve) => { setTimeout(resolve, 3000); });
+      const rest = await page.evaluate(() => ({
+        ...window.restCounts,
+        state: window.zarnobel.audio.context.state,
+        tones: window.zarnobel.page.toneLog.length,
+        waiting: window.zarnobel.audio.player.waiting,
+      }));
+      assert.deepEqual(rest, { oscillators: 0, timers: 0, changes: 0, state: 'suspended',
+        tones: logged, waiting: 0 });
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+// A background tab is frozen by the browser; when it comes back, the tones whose times have
+// passed are not scheduled in the past, and the run goes on.
+test('after the tab was frozen for 3 s within the title tune the run goes on', async () => {
+  const context = await session.browser.createBrowserContext();
+  try {
+    const { page, errors } = await openPage({ browser: context, url: session.url });
+    const client = await page.createCDPSession();
+    await page.click('#start');
+    await page.waitForFunction(() => window.zarnobel.page.toneLog.length > 0);
+    await client.send('Page.setWebLifecycleState', { state: 'frozen' });
+    await new Promise((resolve) => { setTimeout(resolve, 3000); });
+    await client.send('Page.setWebLifecycleState', { state: 'active' });
+    // The freeze leaves the page hidden, where it runs no animation frames: the waits poll.
+    const promptAfter = (taken) => page.waitForFunction(
+      (count) => window.zarnobel.page.awaitingKey && window.zarnobel.page.keysTaken === count,
+      { timeout: 15000, polling: 100 }, taken);
+    await promptAfter(0);
+    await tunesOver(page, 0, 100);
+    await page.keyboard.press('x');
+    await promptAfter(1);
+    const logged = await page.evaluate(() => window.zarnobel.page.toneLog.length);
+    await tunesOver(page, logged - 1, 100);
+    const { log, state } = await page.evaluate(() => ({
+      log: window.zarnobel.page.toneLog, state: window.zarnobel.state,
+    }));
+    assert.equal(state, 'running');
+    assert.deepEqual(errors, []);
+    log.forEach((tone, index) => {
+      assert.ok(tone.contextStart >= tone.scheduledAt && tone.contextStop > tone.contextStart
+        && tone.contextStop >= tone.stopScheduledAt,
+        `tone ${index} at ${tone.contextStart}..${tone.contextStop} on the audio clock, `
+        + `scheduled at ${tone.scheduledAt} and ${tone.stopScheduledAt}`);
+    });
   } finally {
     await context.close();
   }

@@ -10,7 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {
-  openBrowser, atPrompt, atEnd, canvasPixels, siteFolder,
+  openBrowser, defaultEngine, atPrompt, atEnd, canvasPixels, siteFolder,
 } = require('./browser.js');
 const { referenceRun, pictureDifference, screenName } = require('./reference.js');
 
@@ -33,7 +33,8 @@ async function press(page, key) {
     await page.keyboard.up('Shift');
     return 2;
   }
-  await page.keyboard.press(key);
+  // WebDriver BiDi names the space bar only by its character.
+  await page.keyboard.press(key === 'Space' ? ' ' : key);
   return 1;
 }
 
@@ -160,8 +161,10 @@ async function tunesDone(page) {
 }
 
 // The cases run side by side, each in a browser context of its own: their tunes play in real
-// time, and that is what their time is.
-describe('Zarnobel on a page', { concurrency: true }, () => {
+// time, and that is what their time is. In firefox a few at a time: all at once on a busy
+// machine, a key was now and then not taken within the wait.
+const engine = defaultEngine();
+describe('Zarnobel on a page', { concurrency: engine === 'firefox' ? 4 : true }, () => {
   // Title, main menu, a supplies topic of two pages, recipes for two pages then Q, the styles,
   // the sources, the exit: each key, its text for the native run, and what its screen shows.
   const walkSteps = [
@@ -582,7 +585,10 @@ describe('Zarnobel on a page', { concurrency: true }, () => {
     }
   });
 
-  test('the touch keys walk the menus on a touch device', async () => {
+  // WebDriver BiDi emulates no touch screen (puppeteer's hasTouch is CDP's).
+  test('the touch keys walk the menus on a touch device', {
+    skip: engine === 'firefox' && 'no touch screen to emulate over WebDriver BiDi',
+  }, async () => {
     const keys = [' ', '1', '1', ' ', ' ', '3', 'q'];
     const reference = referenceRun(keys, shippedRecipes);
     const { page, errors, close } = await casePage({

@@ -30,18 +30,8 @@
 
   let state = 'overlay';  // overlay, starting, running, ended
   let running = null;  // the module of the program that runs now
-  let audio = null;  // { context, output, offset }
+  let audio = null;  // { context, output, player }
   let loadFailed = false;  // the program's code or the page's files did not come
-
-  // A square oscillator for one tone, from `start` on the context's clock; the caller stops it.
-  function scheduleTone(context, destination, frequency, start) {
-    const oscillator = context.createOscillator();
-    oscillator.type = 'square';
-    oscillator.frequency.value = frequency;
-    oscillator.connect(destination);
-    oscillator.start(start);
-    return oscillator;
-  }
 
   // Without an audio context (none in this browser, or none it will make) the program runs
   // silent.
@@ -59,27 +49,21 @@
     const output = context.createGain();
     output.gain.value = muted ? 0 : toneVolume;
     output.connect(context.destination);
-    return { context, output, offset: null };
+    const player = ZarnobelAudio.createTonePlayer({
+      context,
+      destination: output,
+      now: () => performance.now() / 1000,
+      setTimer: (callback, milliseconds) => setTimeout(callback, milliseconds),
+      clearTimer: (timer) => clearTimeout(timer),
+    });
+    return { context, output, player };
   }
 
-  // The program schedules its tones on the page's clock; each time is put on the audio clock as
-  // it is scheduled. The two clocks keep one offset, taken again only where they have come apart
-  // (the context was suspended by the browser, or its device changed), so that the tones of a
-  // tune keep their exact distances and a tune after a suspension is not late by as long.
-  const clocksApart = 0.02;
-  function contextTimeOf(seconds) {
-    const offset = performance.now() / 1000 - audio.context.currentTime;
-    if (audio.offset === null || Math.abs(offset - audio.offset) > clocksApart) {
-      audio.offset = offset;
-    }
-    return seconds - audio.offset;
-  }
-
-  // A context the browser has suspended (another tab took the device, the system interrupted
-  // it) is asked to go on again, at every tone and at every gesture.
+  // A key or gesture wakes the audio context that rests or that the browser suspended (another
+  // tab took the device, the system interrupted it).
   function keepAudioRunning() {
-    if (audio && audio.context.state !== 'running' && audio.context.state !== 'closed') {
-      audio.context.resume().catch(() => {});
+    if (audio) {
+      audio.player.wake();
     }
   }
 
@@ -147,26 +131,25 @@
     setTickZero(atSeconds) {
       page.tickZeroSeconds = atSeconds;
     },
+    // The tones go onto the audio clock as whole tunes (see zarnobel-audio.js); the log keeps
+    // them on the page's clock, and where each went on the audio clock.
     startTone(frequency, atSeconds) {
       const tone = { frequency, start: atSeconds, stop: null };
       page.toneLog.push(tone);
+      page.sounding = tone;
       if (audio) {
-        keepAudioRunning();
-        tone.contextStart = contextTimeOf(atSeconds);
-        tone.scheduledAt = audio.context.currentTime;
-        page.sounding = scheduleTone(audio.context, audio.output, frequency, tone.contextStart);
+        audio.player.startTone(frequency, atSeconds, tone);
       }
     },
     stopTone(atSeconds) {
-      const last = page.toneLog[page.toneLog.length - 1];
-      if (last && last.stop === null) {
-        last.stop = atSeconds;
+      const tone = page.sounding;
+      if (!tone) {
+        return;
       }
-      if (page.sounding) {
-        const at = contextTimeOf(atSeconds);
-        last.contextStop = at;
-        page.sounding.stop(at);
-        page.sounding = null;
+      tone.stop = atSeconds;
+      page.sounding = null;
+      if (audio) {
+        audio.player.stopTone(atSeconds, tone);
       }
     },
   };
@@ -385,6 +368,9 @@
     page.toneLog = [];
     page.tickZeroSeconds = null;
     page.sounding = null;
+    if (audio) {
+      audio.player.silence();
+    }
     canvas.focus();
     const module = await createZarnobel({
       page,
@@ -541,7 +527,7 @@
   window.zarnobel = {
     page,
     recipes,
-    scheduleTone,
+    scheduleTone: ZarnobelAudio.squareTone,
     ready,
     get state() { return state; },
     get module() { return running; },
