@@ -22,6 +22,8 @@ namespace zarnobel::e2e {
 struct TerminalSize {
     int columns = 80;
     int rows = 25;
+
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
 // A 1-based row and column.
