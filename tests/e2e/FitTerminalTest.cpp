@@ -34,15 +34,35 @@ struct FitCase {
 };
 
 const FitCase fitCases[] = {
-    {"GrownAndGivenBackAtTheNormalEnd", {80, 24}, true, true, End::choiceSix,
-     {{82, 27}, {80, 24}}, 0},
-    {"GivenBackWhenASignalEndsIt", {80, 24}, true, true, End::terminateSignal,
-     {{82, 27}, {80, 24}}, 128 + SIGTERM},
-    {"GivenBackAfterAFatalReport", {80, 24}, true, true, End::fatalReport,
-     {{82, 27}, {80, 24}}, 53},
+    {"GrownAndGivenBackAtTheNormalEnd",
+     {80, 24},
+     true,
+     true,
+     End::choiceSix,
+     {{82, 27}, {80, 24}},
+     0},
+    {"GivenBackWhenASignalEndsIt",
+     {80, 24},
+     true,
+     true,
+     End::terminateSignal,
+     {{82, 27}, {80, 24}},
+     128 + SIGTERM},
+    {"GivenBackAfterAFatalReport",
+     {80, 24},
+     true,
+     true,
+     End::fatalReport,
+     {{82, 27}, {80, 24}},
+     53},
     {"WiderKeepsItsWidth", {120, 24}, true, true, End::choiceSix, {{120, 27}, {120, 24}}, 0},
-    {"RefusedKeepsTheNoticeAndAsksNothingBack", {80, 24}, true, false, End::choiceSix,
-     {{82, 27}}, 0},
+    {"RefusedKeepsTheNoticeAndAsksNothingBack",
+     {80, 24},
+     true,
+     false,
+     End::choiceSix,
+     {{82, 27}},
+     0},
     {"RoomEnoughAsksNothing", {82, 27}, true, true, End::choiceSix, {}, 0},
     {"WithoutTheOptionNothingIsAsked", {80, 24}, false, true, End::choiceSix, {}, 0},
 };
@@ -90,9 +110,7 @@ TEST_P(FitTerminal, AsksForRoomAndGivesTheSizeBack) {
         case End::fatalReport:
             harness.send("3");
             ASSERT_TRUE(harness.waitFor(
-                [&] {
-                    return harness.screenText().find("Hit any key") != std::string::npos;
-                },
+                [&] { return harness.screenText().find("Hit any key") != std::string::npos; },
                 defaultTimeout, "the fatal report"));
             // Keys typed before the report are dropped: a key until one is taken.
             for (int attempt = 0; attempt < 100 && harness.isRunning(); ++attempt) {

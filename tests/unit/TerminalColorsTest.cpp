@@ -54,24 +54,43 @@ TEST(TerminalColors, FromTheEntryAndTheTerminalsOwnWord) {
         {"KonsoleEntryInKonsole", "konsole", 8, {"KONSOLE_VERSION"}, "", ColorDepth::palette256},
         {"VteEntryInVte", "vte", 8, {"VTE_VERSION"}, "", ColorDepth::palette256},
         {"SixteenColours", "xterm-16color", 16, {}, "", ColorDepth::ansi16},
-        {"SixteenColoursInVte", "xterm-16color", 16, {"VTE_VERSION"}, "",
-         ColorDepth::palette256},
+        {"SixteenColoursInVte", "xterm-16color", 16, {"VTE_VERSION"}, "", ColorDepth::palette256},
         // urxvt's own entry; an XTERM_VERSION inherited from the xterm it was started from
         // says nothing of urxvt.
         {"EightyEightColours", "rxvt-unicode", 88, {}, "", ColorDepth::palette88},
-        {"EightyEightColoursStartedFromXterm", "rxvt-unicode", 88, {"XTERM_VERSION"}, "rxvt-xpm",
+        {"EightyEightColoursStartedFromXterm",
+         "rxvt-unicode",
+         88,
+         {"XTERM_VERSION"},
+         "rxvt-xpm",
          ColorDepth::palette88},
         {"RxvtStartedFromVte", "rxvt", 8, {"VTE_VERSION"}, "rxvt-xpm", ColorDepth::ansi16},
         // tmux and screen inside a VTE terminal: their own entry decides.
         {"ScreenInsideVte", "screen", 8, {"VTE_VERSION"}, "", ColorDepth::ansi16},
-        {"TmuxInsideKonsole", "tmux-256color", 256, {"KONSOLE_VERSION"}, "",
+        {"TmuxInsideKonsole",
+         "tmux-256color",
+         256,
+         {"KONSOLE_VERSION"},
+         "",
          ColorDepth::palette256},
-        {"KonsoleVariableWithAnotherTerminalsEntry", "vte", 8, {"KONSOLE_VERSION"}, "",
+        {"KonsoleVariableWithAnotherTerminalsEntry",
+         "vte",
+         8,
+         {"KONSOLE_VERSION"},
+         "",
          ColorDepth::ansi16},
         {"TwoHundredFiftySix", "xterm-256color", 256, {}, "", ColorDepth::palette256},
-        {"TwoHundredFiftySixInXterm", "xterm-256color", 256, {"XTERM_VERSION"}, "",
+        {"TwoHundredFiftySixInXterm",
+         "xterm-256color",
+         256,
+         {"XTERM_VERSION"},
+         "",
          ColorDepth::palette256},
-        {"TrueColourOverTheVariable", "xterm", 8, {"XTERM_VERSION"}, "truecolor",
+        {"TrueColourOverTheVariable",
+         "xterm",
+         8,
+         {"XTERM_VERSION"},
+         "truecolor",
          ColorDepth::trueColor},
         {"NoEntryInXterm", "xterm", -1, {"XTERM_VERSION"}, "", ColorDepth::palette256},
         {"NoEntry", "zarnobel-unknown-terminal", -1, {}, "", ColorDepth::ansi16},
@@ -95,14 +114,17 @@ struct NamedPalette {
     Palette16 colors;
 };
 constexpr NamedPalette xtermPalette{
-    "xterm", {0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000ee, 0xcd00cd, 0x00cdcd, 0xe5e5e5,
-              0x7f7f7f, 0xff0000, 0x00ff00, 0xffff00, 0x5c5cff, 0xff00ff, 0x00ffff, 0xffffff}};
+    "xterm",
+    {0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000ee, 0xcd00cd, 0x00cdcd, 0xe5e5e5, 0x7f7f7f,
+     0xff0000, 0x00ff00, 0xffff00, 0x5c5cff, 0xff00ff, 0x00ffff, 0xffffff}};
 constexpr NamedPalette urxvtPalette{
-    "urxvt", {0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000cd, 0xcd00cd, 0x00cdcd, 0xe5e5e5,
-              0x4d4d4d, 0xff0000, 0x00ff00, 0xffff00, 0x0000ff, 0xff00ff, 0x00ffff, 0xffffff}};
+    "urxvt",
+    {0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000cd, 0xcd00cd, 0x00cdcd, 0xe5e5e5, 0x4d4d4d,
+     0xff0000, 0x00ff00, 0xffff00, 0x0000ff, 0xff00ff, 0x00ffff, 0xffffff}};
 constexpr NamedPalette tangoPalette{
-    "VTE Tango", {0x000000, 0xcc0000, 0x4e9a06, 0xc4a000, 0x3465a4, 0x75507b, 0x06989a, 0xd3d7cf,
-                  0x555753, 0xef2929, 0x8ae234, 0xfce94f, 0x729fcf, 0xad7fa8, 0x34e2e2, 0xeeeeec}};
+    "VTE Tango",
+    {0x000000, 0xcc0000, 0x4e9a06, 0xc4a000, 0x3465a4, 0x75507b, 0x06989a, 0xd3d7cf, 0x555753,
+     0xef2929, 0x8ae234, 0xfce94f, 0x729fcf, 0xad7fa8, 0x34e2e2, 0xeeeeec}};
 
 double linear(int channel) {
     const double value = channel / 255.0;
@@ -110,8 +132,7 @@ double linear(int channel) {
 }
 
 double luminance(const RgbColor& color) {
-    return 0.2126 * linear(color.red) + 0.7152 * linear(color.green) +
-           0.0722 * linear(color.blue);
+    return 0.2126 * linear(color.red) + 0.7152 * linear(color.green) + 0.0722 * linear(color.blue);
 }
 
 // The contrast ratio of two colours, 1 (alike) to 21 (black and white).
@@ -178,9 +199,9 @@ TEST_P(EveryPairReadable, InTheProgramsScreens) {
                 const double ratio = contrast(shownForeground, shownBackground);
                 ASSERT_TRUE(ratio >= readableContrast ||
                             distance(shownForeground, shownBackground) >= readableDistance)
-                    << "colour " << int{cell.foreground} << " on " << int{cell.background}
-                    << " at " << row << "," << column << " in " << test.palette.name
-                    << ": contrast " << ratio;
+                    << "colour " << int{cell.foreground} << " on " << int{cell.background} << " at "
+                    << row << "," << column << " in " << test.palette.name << ": contrast "
+                    << ratio;
             }
         }
     }
@@ -188,9 +209,9 @@ TEST_P(EveryPairReadable, InTheProgramsScreens) {
 }
 
 constexpr NamedPalette cgaInAnsiOrder{
-    "Linux console", {0x000000, 0xaa0000, 0x00aa00, 0xaa5500, 0x0000aa, 0xaa00aa, 0x00aaaa,
-                      0xaaaaaa, 0x555555, 0xff5555, 0x55ff55, 0xffff55, 0x5555ff, 0xff55ff,
-                      0x55ffff, 0xffffff}};
+    "Linux console",
+    {0x000000, 0xaa0000, 0x00aa00, 0xaa5500, 0x0000aa, 0xaa00aa, 0x00aaaa, 0xaaaaaa, 0x555555,
+     0xff5555, 0x55ff55, 0xffff55, 0x5555ff, 0xff55ff, 0x55ffff, 0xffffff}};
 
 const ReadableCase readableCases[] = {
     {"SixteenInXterm", {ColorDepth::ansi16}, xtermPalette},
