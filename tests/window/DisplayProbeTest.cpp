@@ -3,6 +3,7 @@
 #include "window/DisplayProbe.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -54,6 +55,10 @@ class FakeCompositor {
     // connection stays open until the client has gone.
     void serve(bool answers) {
         server_ = std::thread([this, answers] {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 10000) != 1) {
+                return;  // no client came
+            }
             const int client = ::accept(listener_, nullptr, nullptr);
             std::array<char, 12> request{};
             const ssize_t got = ::recv(client, request.data(), request.size(), MSG_WAITALL);
@@ -68,7 +73,13 @@ class FakeCompositor {
             ::close(client);
         });
     }
-    ssize_t requestBytes() const { return requestBytes_; }
+    // The bytes of the request the client sent, once it has gone.
+    ssize_t requestBytes() {
+        if (server_.joinable()) {
+            server_.join();
+        }
+        return requestBytes_;
+    }
 
   private:
     std::string folder_;
@@ -82,6 +93,7 @@ TEST(WaylandProbe, AnsweringCompositorCounts) {
     FakeCompositor compositor;
     compositor.serve(true);
     EXPECT_TRUE(waylandDisplayAnswers(compositor.path(), 4000ms));
+    EXPECT_EQ(compositor.requestBytes(), 12) << "one wl_display.sync";
 }
 
 // The probe gives up at its limit, not at the compositor's whim: the test's own deadline is the
