@@ -61,7 +61,7 @@ constexpr std::array optionTable = {
                   &readRecipesFrom},
     ProgramOption{"--fit-terminal", "", "ask a terminal smaller than 82x27 for that size",
                   &fitTerminal},
-    ProgramOption{"--colors", "COLORS",
+    ProgramOption{"--colors", "DEPTH",
                   "16, 256 or 24bit: the terminal's colors, whatever TERM says", &takeColors},
     ProgramOption{"--help", "", "show this help and exit", &printHelp},
     ProgramOption{"--version", "", "show the version and exit", &printVersion},
