@@ -34,17 +34,9 @@ add_custom_target(zarnobel_compressed_docs ALL
                   DEPENDS "${ZARNOBEL_STAGED_DIR}/zarnobel.1.gz"
                           "${ZARNOBEL_STAGED_DIR}/changelog.gz")
 
-# Desktop entries start the program in the installed recipes folder, whatever their Path says in
-# the source tree.
+# The desktop entries as they are: without Path, the launcher starts the program in the user's
+# home folder, where the user's own recipes are found before the shipped ones.
 file(GLOB ZARNOBEL_DESKTOP_ENTRIES CONFIGURE_DEPENDS "${ZARNOBEL_PACKAGING_DIR}/*.desktop")
-set(ZARNOBEL_STAGED_DESKTOP_ENTRIES "")
-foreach(entry IN LISTS ZARNOBEL_DESKTOP_ENTRIES)
-    file(READ "${entry}" text)
-    string(REGEX REPLACE "\nPath=[^\n]*" "\nPath=${ZARNOBEL_RECIPES_FOLDER}" text "${text}")
-    get_filename_component(name "${entry}" NAME)
-    file(WRITE "${ZARNOBEL_STAGED_DIR}/${name}" "${text}")
-    list(APPEND ZARNOBEL_STAGED_DESKTOP_ENTRIES "${ZARNOBEL_STAGED_DIR}/${name}")
-endforeach()
 
 # Icons go to the hicolor folder of their size, read from the PNG header (IHDR at byte 16).
 file(GLOB ZARNOBEL_ICONS CONFIGURE_DEPENDS "${ZARNOBEL_PACKAGING_DIR}/icons/*.png")
@@ -78,7 +70,7 @@ foreach(icon folder IN ZIP_LISTS ZARNOBEL_ICONS ZARNOBEL_ICON_FOLDERS)
 endforeach()
 install(FILES "${PROJECT_SOURCE_DIR}/data/recipe.lst" DESTINATION "${CMAKE_INSTALL_DATADIR}/zarnobel")
 install(FILES "${ZARNOBEL_STAGED_DIR}/zarnobel.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-install(FILES ${ZARNOBEL_STAGED_DESKTOP_ENTRIES} DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES ${ZARNOBEL_DESKTOP_ENTRIES} DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 file(GLOB ZARNOBEL_PROVENANCE_NOTES CONFIGURE_DEPENDS "${ZARNOBEL_PACKAGING_DIR}/*provenance*")
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT License)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${ZARNOBEL_PACKAGING_DIR}/copyright"

@@ -25,12 +25,44 @@ void readRecipesFrom(ProgramRequest& request, const ProgramFacts&, std::string_v
     request.recipesFile = std::string(file);
 }
 
+void fitTerminal(ProgramRequest& request, const ProgramFacts&, std::string_view) {
+    request.fitTerminal = true;
+}
+
+struct NamedColors {
+    std::string_view name;
+    ColorsAsked colors;
+};
+constexpr std::array colorNames = {
+    NamedColors{"16", ColorsAsked::ansi16},
+    NamedColors{"256", ColorsAsked::palette256},
+    NamedColors{"24bit", ColorsAsked::trueColor},
+};
+
+ProgramRequest refuse(const std::string& complaint);
+std::string quoted(std::string_view argument);
+
+void takeColors(ProgramRequest& request, const ProgramFacts&, std::string_view value) {
+    const auto* found = std::find_if(colorNames.begin(), colorNames.end(),
+                                     [value](const NamedColors& row) { return row.name == value; });
+    if (found == colorNames.end()) {
+        request = refuse("invalid argument " + quoted(value) +
+                         " for '--colors'\nValid arguments are: '16', '256', '24bit'.");
+        return;
+    }
+    request.colors = found->colors;
+}
+
 // A new option is one more row; the help lists the rows in this order.
 constexpr std::array optionTable = {
     ProgramOption{"--window", "", "show the screen in a window of its own, not the terminal",
                   &showWindow},
     ProgramOption{"--recipes", "FILE", "read the recipes from FILE, not from a recipe.lst below",
                   &readRecipesFrom},
+    ProgramOption{"--fit-terminal", "", "ask a terminal smaller than 82x27 for that size",
+                  &fitTerminal},
+    ProgramOption{"--colors", "DEPTH",
+                  "16, 256 or 24bit: the terminal's colors, whatever TERM says", &takeColors},
     ProgramOption{"--help", "", "show this help and exit", &printHelp},
     ProgramOption{"--version", "", "show the version and exit", &printVersion},
 };
@@ -149,7 +181,8 @@ std::string programHelp(const ProgramFacts& facts) {
         "  recipe.lst in the working directory,\n"
         "  recipe.lst in $XDG_DATA_HOME/zarnobel (by default ~/.local/share/zarnobel),\n"
         "  zarnobel/recipe.lst in each folder of $XDG_DATA_DIRS\n"
-        "    (by default /usr/local/share:/usr/share).\n"
+        "    (by default /usr/local/share:/usr/share),\n"
+        "  recipe.lst in the folder of the shipped recipes.\n"
         "Keep your own recipes in ~/.local/share/zarnobel/recipe.lst or in the folder\n"
         "you start zarnobel from.\n"
         "The shipped recipes are in " +

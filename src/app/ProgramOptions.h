@@ -15,6 +15,10 @@ struct ProgramFacts {
     std::string_view recipesFolder;  // where the shipped recipe.lst is installed
 };
 
+// The colours the terminal is to be written in: as its type and environment tell, or as the user
+// says.
+enum class ColorsAsked { fromTerminal, ansi16, palette256, trueColor };
+
 // What the arguments ask for: a session to run, or a text to print and an exit status.
 struct ProgramRequest {
     enum class Kind { runSession, printText, refuseArguments };
@@ -24,6 +28,10 @@ struct ProgramRequest {
     int exitStatus = 0;   // the status to exit with when no session runs
     bool window = false;  // the session shows the screen in a window of its own
     std::optional<std::string> recipesFile;  // read in place of the recipe.lst looked up
+    // A terminal smaller than the screen with its frame is asked for that size, and given its
+    // own back at the end.
+    bool fitTerminal = false;
+    ColorsAsked colors = ColorsAsked::fromTerminal;
 };
 
 // One long option: its name with the dashes, the name of its value where it takes one (given

@@ -51,7 +51,7 @@ void Session::present() {
 }
 
 // Keys read before the input ended are still given; the end comes after the last of them. While
-// the screen cannot be seen, keys stay queued.
+// the screen cannot be seen, keys queued before it went stay queued.
 std::optional<std::string> Session::takeKey() {
     takeArrivedKeys();
     throwIfClosed();
@@ -71,8 +71,7 @@ std::optional<std::string> Session::takeKey() {
 // seen at once.
 void Session::takeArrivedKeys() {
     while (!inputEnd_ && !closed_) {
-        DisplayEvents events =
-            display_.waitForEvents({.until = DisplayClock::now(), .keyRoom = keys_.room()});
+        DisplayEvents events = look({.until = DisplayClock::now(), .keyRoom = keys_.room()});
         const bool gaveKeys = !events.keys.empty();
         take(events);
         if (!gaveKeys || !keys_.empty()) {
@@ -86,13 +85,15 @@ void Session::awaitKey() {
     if (inputEnd_ || (!keys_.empty() && display_.screenVisible())) {
         return;
     }
-    take(display_.waitForEvents({.until = deadline(), .keyRoom = keys_.room()}));
+    take(look({.until = deadline(), .keyRoom = keys_.room()}));
     throwIfClosed();
 }
 
+// Keys typed while the screen cannot be seen are read during tunes too, so that they are dropped
+// and none of them is left to act once it shows.
 void Session::attendDuringTune() {
-    take(display_.waitForEvents(
-        {.until = DisplayClock::now(), .want = EventWant::eventsOnly, .keyRoom = keys_.room()}));
+    const EventWant want = typedKeysAreDropped() ? EventWant::keysAndEvents : EventWant::eventsOnly;
+    take(look({.until = DisplayClock::now(), .want = want, .keyRoom = keys_.room()}));
     throwIfClosed();
     display_.show();
 }
@@ -109,8 +110,7 @@ bool Session::awaitFile(int fd, Console::KeyTest leaves) {
             }
         }
         const auto until = first ? DisplayClock::now() : deadline();
-        DisplayEvents events =
-            display_.waitForEvents({.until = until, .keyRoom = keys_.room(), .readableFd = fd});
+        DisplayEvents events = look({.until = until, .keyRoom = keys_.room(), .readableFd = fd});
         const bool readable = events.readable;
         take(events);
         throwIfClosed();
@@ -127,6 +127,24 @@ std::optional<DisplayClock::time_point> Session::deadline() const {
         until = until ? std::min(*until, recheck) : recheck;
     }
     return until;
+}
+
+bool Session::typedKeysAreDropped() const {
+    return display_.answersKeys() && !display_.screenVisible();
+}
+
+// Keys typed while the screen cannot be seen (a terminal too small for it) would answer prompts
+// no one has seen: they are dropped, without an error tune. What the wait began with counts, as a
+// key read together with the resize that shows the screen was typed before it was shown. Keys
+// from a pipe are typed at no screen; they wait until it shows.
+DisplayEvents Session::look(const EventWait& wait) {
+    const bool dropKeys = typedKeysAreDropped();
+    DisplayEvents events = display_.waitForEvents(wait);
+    if (dropKeys) {
+        events.keys.clear();
+        events.keyPressed = false;
+    }
+    return events;
 }
 
 void Session::take(const DisplayEvents& events) {
@@ -163,8 +181,7 @@ int Session::reportFatalError(const FatalErrorRaised& error) {
 }
 
 void Session::dropTypedKeys() {
-    DisplayEvents typed =
-        display_.waitForEvents({.until = DisplayClock::now(), .keyRoom = KeyQueue::capacity});
+    DisplayEvents typed = look({.until = DisplayClock::now(), .keyRoom = KeyQueue::capacity});
     typed.keys.clear();
     take(typed);
     keys_.clear();
@@ -173,8 +190,7 @@ void Session::dropTypedKeys() {
 void Session::awaitPress() {
     while (!closed_ && !inputEnd_) {
         present();
-        DisplayEvents events =
-            display_.waitForEvents({.until = deadline(), .keyRoom = KeyQueue::capacity});
+        DisplayEvents events = look({.until = deadline(), .keyRoom = KeyQueue::capacity});
         const bool pressed = events.keyPressed;
         events.keys.clear();
         take(events);

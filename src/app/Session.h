@@ -55,6 +55,9 @@ class Session : private KeySource {
     // typed is one that `leaves` names.
     bool awaitFile(int fd, Console::KeyTest leaves);
     [[nodiscard]] std::optional<DisplayClock::time_point> deadline() const;
+    // The display's wait, without the keys typed while the screen cannot be seen.
+    DisplayEvents look(const EventWait& wait);
+    [[nodiscard]] bool typedKeysAreDropped() const;
     void take(const DisplayEvents& events);
     void throwIfClosed() const;
     // Drops every key typed so far, then waits for a key to go down, a close or the input's end.

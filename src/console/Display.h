@@ -21,7 +21,8 @@ class Display {
     virtual void show() = 0;
     // Sounds the bell once.
     virtual void ring() = 0;
-    // False while the screen cannot be seen (a terminal too small for it): keys then wait.
+    // False while the screen cannot be seen (a terminal too small for it): keys typed at it are
+    // then dropped, and keys from a pipe wait.
     [[nodiscard]] virtual bool screenVisible() const { return true; }
     // When the display wants to be shown or asked again by itself: the blink's next phase, the
     // end of a wait for the rest of a key. Nothing when it waits for nothing.

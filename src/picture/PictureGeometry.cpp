@@ -1,6 +1,7 @@
 #include "picture/PictureGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zarnobel {
 
@@ -15,11 +16,14 @@ PicturePlacement centrePicture(int windowWidth, int windowHeight, int scale) {
             .top = (windowHeight - pictureHeight * scale) / 2};
 }
 
-int firstWindowScale(int displayWidth, int displayHeight) {
-    constexpr int preferred = 2;
-    const bool room =
-        displayWidth >= pictureWidth * preferred && displayHeight >= pictureHeight * preferred;
-    return room ? preferred : 1;
+int firstWindowScale(int displayWidth, int displayHeight, double desktopScaling) {
+    constexpr double preferredAtScaleOne = 2.0;
+    int scale = std::max(1, static_cast<int>(std::lround(preferredAtScaleOne * desktopScaling)));
+    while (scale > 1 &&
+           (displayWidth < pictureWidth * scale || displayHeight < pictureHeight * scale)) {
+        --scale;
+    }
+    return scale;
 }
 
 }  // namespace zarnobel

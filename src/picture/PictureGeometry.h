@@ -27,7 +27,8 @@ PicturePlacement placePicture(int windowWidth, int windowHeight,
 // The picture at `scale`, centred in the window.
 PicturePlacement centrePicture(int windowWidth, int windowHeight, int scale);
 
-// The scale of the first window: 2 where the display's usable area holds it, else 1.
-int firstWindowScale(int displayWidth, int displayHeight);
+// The scale of the first window: 2 times the desktop's own scaling (rounded), or the largest
+// below it that the display's usable area holds, at least 1.
+int firstWindowScale(int displayWidth, int displayHeight, double desktopScaling = 1.0);
 
 }  // namespace zarnobel

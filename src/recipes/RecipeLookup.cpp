@@ -1,6 +1,9 @@
 #include "recipes/RecipeLookup.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace zarnobel {
 namespace {
@@ -68,13 +71,32 @@ DataFolderVariables dataFolderVariablesOfThisProcess() {
             .dataDirs = variable("XDG_DATA_DIRS")};
 }
 
-std::vector<std::string> recipeFolders(const DataFolderVariables& variables) {
+std::string installedRecipesFolder() {
+#ifdef ZARNOBEL_RECIPES_FROM_BINARY
+    std::error_code failure;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (failure) {
+        return {};
+    }
+    return (self.parent_path() / ZARNOBEL_RECIPES_FROM_BINARY).lexically_normal().string();
+#else
+    return {};  // the browser's build, which hands the program its recipes in its working folder
+#endif
+}
+
+std::vector<std::string> recipeFolders(const DataFolderVariables& variables,
+                                       std::string_view installedFolder) {
     std::vector<std::string> folders{std::string(workingDirectory)};
     if (const std::optional<std::string> user = userDataFolder(variables)) {
         folders.push_back(*user + std::string(ownFolder));
     }
     for (const std::string& system : systemDataFolders(variables.dataDirs)) {
         folders.push_back(system + std::string(ownFolder));
+    }
+    const std::string installed = withoutTrailingSlashes(installedFolder);
+    if (isAbsolute(installedFolder) &&
+        std::find(folders.begin(), folders.end(), installed) == folders.end()) {
+        folders.push_back(installed);
     }
     return folders;
 }

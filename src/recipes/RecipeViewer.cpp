@@ -60,7 +60,8 @@ void RecipeViewer(Console& console, const std::optional<std::string>& namedFile)
     file.setAfterEachChunk(Throttled(console.present, progressPeriod));
     waitEachRead(file, console);
     file.open(namedFile ? *namedFile
-                        : findRecipeFile(recipeFolders(dataFolderVariablesOfThisProcess()),
+                        : findRecipeFile(recipeFolders(dataFolderVariablesOfThisProcess(),
+                                                       installedRecipesFolder()),
                                          findEntryIgnoringCase));
     bool listedToTheEnd = false;
     try {

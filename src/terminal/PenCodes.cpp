@@ -1,6 +1,7 @@
 #include "terminal/PenCodes.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,42 +23,56 @@ struct ColorParameters {
     }
 };
 
-// The 256-colour palette's six levels of each channel in its cube, from index 16 on.
-constexpr std::array<int, 6> cubeLevels{0, 95, 135, 175, 215, 255};
+// A fixed palette beyond the sixteen: a cube of levels for each channel from index 16 on, then a
+// ramp of greys, alike in every terminal of its size; indices 0 to 15 are the user's own.
+struct FixedPalette {
+    std::span<const int> levels;
+    std::span<const int> greys;
+};
 constexpr int cubeStart = 16;
-constexpr int greyStart = 232;  // 24 greys from 8 in steps of 10
-constexpr int greyCount = 24;
+constexpr std::array<int, 6> levels256{0, 95, 135, 175, 215, 255};
+constexpr std::array<int, 24> greys256{8,   18,  28,  38,  48,  58,  68,  78,  88,  98,  108, 118,
+                                       128, 138, 148, 158, 168, 178, 188, 198, 208, 218, 228, 238};
+constexpr std::array<int, 4> levels88{0, 139, 205, 255};
+constexpr std::array<int, 8> greys88{46, 92, 115, 139, 162, 185, 208, 231};
+constexpr FixedPalette palette256{levels256, greys256};
+constexpr FixedPalette palette88{levels88, greys88};
 
 int distance(const Rgb& color, int red, int green, int blue) {
     const auto square = [](int value) { return value * value; };
     return square(color.red - red) + square(color.green - green) + square(color.blue - blue);
 }
 
-// The nearest colour of the cube and the grey ramp, which every 256-colour terminal has alike;
-// indices 0 to 15 are the user's own.
-int nearestFixedColor(const Rgb& color) {
+// The nearest colour of the palette's cube and grey ramp.
+int nearestFixedColor(const Rgb& color, const FixedPalette& palette) {
+    const auto side = static_cast<int>(palette.levels.size());
+    const int cubeSize = side * side * side;
     int best = cubeStart;
     int bestDistance = distance(color, 0, 0, 0);
-    for (int index = cubeStart; index < greyStart + greyCount; ++index) {
-        const int offset = index - cubeStart;
-        const int grey = 8 + 10 * (index - greyStart);
-        const int candidate =
-            index < greyStart ? distance(color, cubeLevels[static_cast<std::size_t>(offset / 36)],
-                                         cubeLevels[static_cast<std::size_t>(offset / 6 % 6)],
-                                         cubeLevels[static_cast<std::size_t>(offset % 6)])
-                              : distance(color, grey, grey, grey);
+    for (int offset = 0; offset < cubeSize; ++offset) {
+        const auto level = [&](int step) { return palette.levels[static_cast<std::size_t>(step)]; };
+        const int candidate = distance(color, level(offset / (side * side)),
+                                       level(offset / side % side), level(offset % side));
         if (candidate < bestDistance) {
-            best = index;
+            best = cubeStart + offset;
             bestDistance = candidate;
+        }
+    }
+    for (std::size_t grey = 0; grey < palette.greys.size(); ++grey) {
+        const int value = palette.greys[grey];
+        if (distance(color, value, value, value) < bestDistance) {
+            best = cubeStart + cubeSize + static_cast<int>(grey);
+            bestDistance = distance(color, value, value, value);
         }
     }
     return best;
 }
 
 std::string colorParameter(ColorDepth depth, int color, bool isBackground) {
-    if (depth == ColorDepth::palette256) {
+    if (depth == ColorDepth::palette256 || depth == ColorDepth::palette88) {
+        const FixedPalette& palette = depth == ColorDepth::palette88 ? palette88 : palette256;
         return std::string(isBackground ? "48;5;" : "38;5;") +
-               std::to_string(nearestFixedColor(cgaRgb[static_cast<std::size_t>(color)]));
+               std::to_string(nearestFixedColor(cgaRgb[static_cast<std::size_t>(color)], palette));
     }
     if (depth == ColorDepth::trueColor) {
         const Rgb rgb = cgaRgb[static_cast<std::size_t>(color)];
@@ -82,12 +97,10 @@ ColorParameters makeParameters(ColorDepth depth) {
 }
 
 const ColorParameters& parametersFor(ColorDepth depth) {
-    static const ColorParameters ansi16 = makeParameters(ColorDepth::ansi16);
-    static const ColorParameters palette256 = makeParameters(ColorDepth::palette256);
-    static const ColorParameters trueColor = makeParameters(ColorDepth::trueColor);
-    return depth == ColorDepth::trueColor    ? trueColor
-           : depth == ColorDepth::palette256 ? palette256
-                                             : ansi16;
+    static const std::array<ColorParameters, 4> byDepth{
+        makeParameters(ColorDepth::ansi16), makeParameters(ColorDepth::palette88),
+        makeParameters(ColorDepth::palette256), makeParameters(ColorDepth::trueColor)};
+    return byDepth[static_cast<std::size_t>(depth)];
 }
 
 // The parameters of one SGR sequence; none where the pen stays as it is.
@@ -138,11 +151,13 @@ bool endsBrightness(std::int8_t from, std::int8_t to, PenForm form) {
     return form.depth == ColorDepth::ansi16 ? !bright(to) : to == defaultColor;
 }
 
-SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, PenForm form) {
+SgrParameters changeParameters(const std::optional<Pen>& fromPen, const Pen& toPen, PenForm form) {
     const ColorParameters& parameters = parametersFor(form.depth);
-    if (!from) {
+    const Pen to = shownPen(toPen, form);
+    if (!fromPen) {
         return resetTo(to, parameters);
     }
+    const std::optional<Pen> from = shownPen(*fromPen, form);
     SgrParameters delta;
     if (*from == to) {
         return delta;
@@ -164,6 +179,16 @@ SgrParameters changeParameters(const std::optional<Pen>& from, const Pen& to, Pe
 }
 
 }  // namespace
+
+Pen shownPen(const Pen& pen, PenForm form) {
+    constexpr std::int8_t brightWhite = 15;
+    const bool brightOnItsOwnDark =
+        pen.background > 0 && pen.background < 8 && pen.foreground == pen.background + 8;
+    if (form.depth != ColorDepth::ansi16 || form.brightIsBold || !brightOnItsOwnDark) {
+        return pen;
+    }
+    return {brightWhite, pen.background, pen.blink};
+}
 
 ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, PenForm form) {
     const SgrParameters sgr = changeParameters(from, to, form);

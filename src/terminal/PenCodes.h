@@ -9,8 +9,9 @@
 
 namespace zarnobel {
 
-// The user's sixteen ANSI colours, the fixed 256-colour palette's cube and grey ramp, or 24-bit.
-enum class ColorDepth { ansi16, palette256, trueColor };
+// The user's sixteen ANSI colours, the fixed cube and grey ramp of an 88-colour palette (urxvt's
+// own) or of the 256-colour one, or 24-bit.
+enum class ColorDepth { ansi16, palette88, palette256, trueColor };
 
 struct Pen {
     std::int8_t foreground;  // 0 to 15, or defaultColor
@@ -27,6 +28,11 @@ struct PenForm {
     ColorDepth depth = ColorDepth::ansi16;
     bool brightIsBold = false;
 };
+
+// The pen as the terminal is to show it. In the user's own sixteen colours a bright foreground on
+// its own dark colour (light blue on blue) may be the same colour or nearly (urxvt's blues), so
+// it is drawn bright white; the Linux console's sixteen are the PC's own and keep it.
+Pen shownPen(const Pen& pen, PenForm form);
 
 ShortBytes penChange(const std::optional<Pen>& from, const Pen& to, PenForm form);
 // Its length, without building it.

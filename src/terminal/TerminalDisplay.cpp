@@ -24,7 +24,7 @@ std::unique_ptr<KeyInput> makeKeyInput(bool inputIsTerminal) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay()
+TerminalDisplay::TerminalDisplay(const TerminalRequests& requests)
     : inputIsTerminal_(::isatty(STDIN_FILENO) == 1),
       outputIsTerminal_(::isatty(STDOUT_FILENO) == 1),
       modes_(STDIN_FILENO, inputIsTerminal_, outputIsTerminal_),
@@ -32,21 +32,45 @@ TerminalDisplay::TerminalDisplay()
       screen_(outputIsTerminal_ ? TextScreen() : TextScreen(output_)),
       keys_(makeKeyInput(inputIsTerminal_)) {
     if (outputIsTerminal_) {
-        presenter_.emplace(output_, profileOf(readTerminalEnvironment(STDOUT_FILENO)));
+        TerminalProfile profile = profileOf(readTerminalEnvironment(STDOUT_FILENO));
+        if (requests.colors) {
+            profile.depth = *requests.colors;
+        }
+        presenter_.emplace(output_, profile);
+        modes_.setFrameEnd(presenter_->modesReset());
         readTerminalSize();
+        if (requests.fitTerminal) {
+            askForRoom();
+        }
     }
+}
+
+// The terminal's answer, where it gives one, is a resize like any other.
+void TerminalDisplay::askForRoom() {
+    sizeAsked_ = roomToAsk(size_);
+    if (!sizeAsked_) {
+        return;
+    }
+    sizeFound_ = size_;
+    modes_.setFarewell(farewell());
+    output_.write(sizeRequest(*sizeAsked_));
+    output_.flush();
 }
 
 TerminalDisplay::~TerminalDisplay() {
     giveBack();
 }
 
+// A stop or a signal that comes while the frame is written finds the terminal in the middle of
+// a synchronized update, which the give-back then ends.
 void TerminalDisplay::show() {
     takeResize();  // a resize may come during a tune, a report or the end, not only at a key wait
     if (presenter_) {
+        modes_.setPresenting(true);
         presenter_->present(screen_);
     }
     output_.flush();
+    modes_.setPresenting(false);
 }
 
 void TerminalDisplay::ring() {
@@ -94,6 +118,7 @@ bool TerminalDisplay::takeResize() {
 void TerminalDisplay::readTerminalSize() {
     winsize size{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        size_ = {size.ws_row, size.ws_col};
         presenter_->resize(size.ws_row, size.ws_col);
     }
     modes_.setFarewell(farewell());
@@ -107,7 +132,11 @@ std::string TerminalDisplay::farewell() const {
     ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
     const int lastRow = size.ws_row > 0 ? size.ws_row : TextScreen::rows;
     const int row = std::min(presenter_->rowBelowScreen(), lastRow);
-    return presenter_->modesReset() + "\x1b[0m\x1b[" + std::to_string(row) + ";1H\x1b[2K";
+    std::string bytes = "\x1b[0m\x1b[" + std::to_string(row) + ";1H\x1b[2K";
+    if (sizeAsked_ && size_ == *sizeAsked_) {
+        bytes += sizeRequest(sizeFound_);
+    }
+    return bytes;
 }
 
 void TerminalDisplay::writeReport(std::string_view text) {

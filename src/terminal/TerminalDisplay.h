@@ -10,14 +10,25 @@
 #include "console/TextScreen.h"
 #include "terminal/FdWriter.h"
 #include "terminal/KeyInput.h"
+#include "terminal/PenCodes.h"
+#include "terminal/SizeRequest.h"
 #include "terminal/TerminalModes.h"
 #include "terminal/TerminalPresenter.h"
 
 namespace zarnobel {
 
+// What the user asks of the terminal on the command line.
+struct TerminalRequests {
+    // A terminal without room for the screen and its frame is asked for it, and its own size is
+    // asked back at the end, while it still has the size asked for.
+    bool fitTerminal = false;
+    // In place of the colours its type and environment tell.
+    std::optional<ColorDepth> colors;
+};
+
 class TerminalDisplay : public Display {
   public:
-    TerminalDisplay();
+    explicit TerminalDisplay(const TerminalRequests& requests = {});
     ~TerminalDisplay() override;
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -36,6 +47,7 @@ class TerminalDisplay : public Display {
     // A resize since the last look; true when the screen is to be shown again.
     bool takeResize();
     void readTerminalSize();
+    void askForRoom();
     [[nodiscard]] std::string farewell() const;
 
     const bool inputIsTerminal_;
@@ -45,6 +57,10 @@ class TerminalDisplay : public Display {
     std::optional<TerminalPresenter> presenter_;
     TextScreen screen_;
     std::unique_ptr<KeyInput> keys_;
+    CellSize size_;
+    // The size the terminal was asked for, and the one it had then.
+    std::optional<CellSize> sizeAsked_;
+    CellSize sizeFound_;
 };
 
 }  // namespace zarnobel

@@ -26,8 +26,11 @@ struct SavedTerminal {
     bool restoreModes = false;
     bool restoreCursor = false;
     termios modes{};
-    std::array<char, 64> farewell{};
+    std::array<char, 96> farewell{};
     std::size_t farewellLength = 0;
+    std::array<char, 32> frameEnd{};
+    std::size_t frameEndLength = 0;
+    std::atomic<bool> presenting{false};
     std::atomic<bool> givenBack{false};
     int resizePipe[2] = {-1, -1};
 };
@@ -43,6 +46,9 @@ void writeAll(const char* bytes, std::size_t length) {
 // Everything from here to the handlers is async-signal-safe: write, poll, tcsetattr, sigaction.
 void showTerminalAsFound() {
     if (saved.restoreCursor) {
+        if (saved.presenting.load()) {
+            writeAll(saved.frameEnd.data(), saved.frameEndLength);
+        }
         writeAll(saved.farewell.data(), saved.farewellLength);
         writeAll(showCursor, sizeof showCursor - 1);
     }
@@ -271,6 +277,16 @@ void TerminalModes::setFarewell(std::string_view bytes) {
     BlockedEndSignals blocked;
     saved.farewellLength = std::min(bytes.size(), saved.farewell.size());
     std::memcpy(saved.farewell.data(), bytes.data(), saved.farewellLength);
+}
+
+void TerminalModes::setFrameEnd(std::string_view bytes) {
+    BlockedEndSignals blocked;
+    saved.frameEndLength = std::min(bytes.size(), saved.frameEnd.size());
+    std::memcpy(saved.frameEnd.data(), bytes.data(), saved.frameEndLength);
+}
+
+void TerminalModes::setPresenting(bool presenting) {
+    saved.presenting = presenting;
 }
 
 void TerminalModes::giveBack() {

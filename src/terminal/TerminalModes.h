@@ -22,6 +22,10 @@ class TerminalModes {
     // What to write to the terminal on giving it back, before the cursor is shown: where the
     // shell prompt is to go below the last screen.
     void setFarewell(std::string_view bytes);
+    // What ends the modes a frame holds while it is written (synchronized output, the alternate
+    // character set), written before the farewell only where the end comes during a frame.
+    void setFrameEnd(std::string_view bytes);
+    void setPresenting(bool presenting);
     // Restores the modes and the cursor; safe to call more than once.
     void giveBack();
 

@@ -10,6 +10,8 @@ namespace zarnobel {
 namespace {
 
 constexpr TerminalCell outsideCell{U' ', defaultColor, defaultColor, false};
+// Around the screen the terminal shows black, not its own background (white in a default xterm).
+constexpr TerminalCell surroundCell{U' ', defaultColor, 0, false};
 constexpr std::string_view beginSynchronizedUpdate = "\x1b[?2026h";
 constexpr std::string_view endSynchronizedUpdate = "\x1b[?2026l";
 
@@ -80,7 +82,7 @@ void TerminalPresenter::present(const TextScreen& screen) {
 }
 
 void TerminalPresenter::drawScreen(const TextScreen& screen) {
-    wanted_.reset(terminalRows_, terminalColumns_, outsideCell);
+    wanted_.reset(terminalRows_, terminalColumns_, surroundCell);
     const Placement place = placement();
     if (place.framed) {
         const TerminalCell frameCell{U' ', defaultColor, static_cast<std::int8_t>(screen.border()),

@@ -4,6 +4,8 @@
 #include <locale.h>
 #include <termios.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cwchar>
@@ -113,6 +115,43 @@ AlternateCharset alternateCharsetOf(const unibi_term* entry) {
             .exit = text(unibi_exit_alt_charset_mode)};
 }
 
+// A terminal's own variable, and the TERM prefixes of the types it sets itself. A terminal started
+// from its shell (urxvt, tmux, screen) inherits the variable but sets a TERM of its own, so the
+// variable counts only with a TERM of the family.
+struct TerminalVersion {
+    const char* variable;
+    std::string_view ownFamily;  // beside xterm's, which each of them sets by default
+};
+constexpr std::array<TerminalVersion, 3> terminalsWith256Colors{{
+    {"XTERM_VERSION", "xterm"},
+    {"VTE_VERSION", "vte"},
+    {"KONSOLE_VERSION", "konsole"},
+}};
+
+std::vector<std::string> terminalVersionsSet() {
+    std::vector<std::string> names;
+    for (const TerminalVersion& terminal : terminalsWith256Colors) {
+        if (!variable(terminal.variable).empty()) {
+            names.emplace_back(terminal.variable);
+        }
+    }
+    return names;
+}
+
+bool terminalSays256Colors(const TerminalEnvironment& environment) {
+    for (const TerminalVersion& terminal : terminalsWith256Colors) {
+        const bool set =
+            std::find(environment.terminalVersions.begin(), environment.terminalVersions.end(),
+                      terminal.variable) != environment.terminalVersions.end();
+        const std::string_view type = environment.terminalType;
+        const bool ofFamily = type.starts_with("xterm") || type.starts_with(terminal.ownFamily);
+        if (set && ofFamily) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 LocaleCharacter localeCharacterOfEnvironment() {
@@ -135,29 +174,28 @@ TerminalEnvironment readTerminalEnvironment(int outputFd) {
     return {
         .terminalType = variable("TERM"),
         .colorTerm = variable("COLORTERM"),
+        .terminalVersions = terminalVersionsSet(),
         .insideMultiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr,
         .lineFeedKeepsColumn = lineFeedKeepsColumn(outputFd),
         .localeCharacter = localeCharacterOfEnvironment(),
     };
 }
 
-ColorDepth colorDepthOf(const unibi_term* entry, std::string_view colorTerm) {
-    if (colorTerm == "truecolor" || colorTerm == "24bit") {
+ColorDepth colorDepthOf(const unibi_term* entry, const TerminalEnvironment& environment) {
+    if (environment.colorTerm == "truecolor" || environment.colorTerm == "24bit" ||
+        (entry != nullptr && hasDirectColor(entry))) {
         return ColorDepth::trueColor;
     }
-    if (entry == nullptr) {
-        return ColorDepth::ansi16;
+    const int colors = entry != nullptr ? unibi_get_num(entry, unibi_max_colors) : 0;
+    if (colors >= 256 || terminalSays256Colors(environment)) {
+        return ColorDepth::palette256;
     }
-    if (hasDirectColor(entry)) {
-        return ColorDepth::trueColor;
-    }
-    return unibi_get_num(entry, unibi_max_colors) >= 256 ? ColorDepth::palette256
-                                                         : ColorDepth::ansi16;
+    return colors >= 88 ? ColorDepth::palette88 : ColorDepth::ansi16;
 }
 
 TerminalProfile profileOf(const TerminalEnvironment& environment, const unibi_term* entry) {
     TerminalProfile profile;
-    profile.depth = colorDepthOf(entry, environment.colorTerm);
+    profile.depth = colorDepthOf(entry, environment);
     if (entry != nullptr) {
         profile.capabilities = capabilitiesOfEntry(entry);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "terminal/GlyphSet.h"
 #include "terminal/PenCodes.h"
@@ -24,6 +25,9 @@ struct TerminalProfile {
 struct TerminalEnvironment {
     std::string terminalType;  // TERM
     std::string colorTerm;     // COLORTERM
+    // XTERM_VERSION, VTE_VERSION or KONSOLE_VERSION, which xterm, VTE terminals and konsole set
+    // for their programs: the names of those set and not empty.
+    std::vector<std::string> terminalVersions;
     // TMUX or STY is set: the program runs inside tmux or GNU screen, whatever TERM says.
     bool insideMultiplexer = false;
     // The output's post-processing is off, so a line feed reaches the terminal as it is.
@@ -35,9 +39,11 @@ struct TerminalEnvironment {
 // From the process's environment and the terminal on the descriptor.
 TerminalEnvironment readTerminalEnvironment(int outputFd);
 
-// The colours the terminal shows: 24-bit where COLORTERM says so; the rest from the entry, where
-// there is one.
-ColorDepth colorDepthOf(const unibi_term* entry, std::string_view colorTerm);
+// The colours the terminal shows: 24-bit where COLORTERM or the entry says so; 256 where the entry
+// says so or the terminal itself does although its entry says fewer (xterm's, VTE's and konsole's
+// own variable, with a TERM of that terminal's family); the 88-colour palette where the entry has
+// 88; else the sixteen.
+ColorDepth colorDepthOf(const unibi_term* entry, const TerminalEnvironment& environment);
 
 // The character set of the locale that the environment names (LC_ALL, LC_CTYPE, LANG): none
 // where it is UTF-8; where it names a locale not installed, UTF-8 where its name says so, else

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "picture/DesktopScaling.h"
 #include "picture/PictureGeometry.h"
 #include "window/DisplayProbe.h"
 #include "window/WindowIcon.h"
@@ -37,29 +39,43 @@ struct DesktopDisplay {
 };
 constexpr DesktopDisplay desktopDisplays[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
 
-// The drivers of the displays named, as SDL's list ("x11,wayland"), and the names
-// ("DISPLAY=:1, WAYLAND_DISPLAY=wayland-0").
+// The drivers of the displays named, as SDL's list ("x11,wayland"), the names
+// ("DISPLAY=:1, WAYLAND_DISPLAY=wayland-0"), and the X display's resources where it answered.
 struct NamedDisplays {
     std::string drivers;
     std::string names;
+    std::string xResources;
 };
 
-// An X display that does not answer in a few seconds is taken as none.
+// A display that does not answer in a few seconds is taken as none.
 constexpr std::chrono::milliseconds displayAnswerLimit{4000};
 
-// Whether SDL can use the display the variable names. SDL's X driver would wait without limit on
-// an X server that never answers.
-bool reachable(std::string_view driver, const char* name) {
-    return driver != "x11" || xDisplayAnswers(name, displayAnswerLimit);
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Whether SDL can use the display the variable names. SDL's drivers would wait without limit on
+// an X server or a Wayland compositor that never answers.
+bool reachable(std::string_view driver, const std::string& name, NamedDisplays& named) {
+    if (driver == "wayland") {
+        return waylandDisplayAnswers(waylandSocketPath(name, variable("XDG_RUNTIME_DIR")),
+                                     displayAnswerLimit);
+    }
+    std::optional<std::string> resources = xDisplayResources(name, displayAnswerLimit);
+    if (resources) {
+        named.xResources = std::move(*resources);
+    }
+    return resources.has_value();
 }
 
 NamedDisplays namedDisplays() {
     NamedDisplays named;
-    for (const auto& [variable, driver] : desktopDisplays) {
-        if (envSet(variable)) {
-            named.names += (named.names.empty() ? "" : ", ") + std::string(variable) + "=" +
-                           std::getenv(variable);
-            if (reachable(driver, std::getenv(variable))) {
+    for (const auto& [name, driver] : desktopDisplays) {
+        if (envSet(name)) {
+            named.names +=
+                (named.names.empty() ? "" : ", ") + std::string(name) + "=" + std::getenv(name);
+            if (reachable(driver, std::getenv(name), named)) {
                 named.drivers += (named.drivers.empty() ? "" : ",") + std::string(driver);
             }
         }
@@ -131,12 +147,18 @@ void setIcon(SDL_Window* window) {
     }
 }
 
-int firstScale() {
+// On X the window's size is in the display's pixels, so the desktop's own scaling (GDK_SCALE,
+// Xft.dpi) is the program's to apply; Wayland compositors scale the window themselves.
+int firstScale(const std::optional<NamedDisplays>& named) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         return 1;
     }
-    return firstWindowScale(usable.w, usable.h);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool onX = driver != nullptr && std::string_view(driver) == "x11";
+    const double scaling =
+        onX ? desktopScaling(variable("GDK_SCALE"), named ? named->xResources : "") : 1.0;
+    return firstWindowScale(usable.w, usable.h, scaling);
 }
 
 }  // namespace
@@ -155,7 +177,7 @@ SdlWindow::SdlWindow() {
     endQuietlyWhenTheXDisplayGoes();
     switchOffUnusedEvents();
     SDL_AddEventWatch(&SdlWindow::noticeClose, this);
-    const int scale = firstScale();
+    const int scale = firstScale(named);
     window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                pictureWidth * scale, pictureHeight * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

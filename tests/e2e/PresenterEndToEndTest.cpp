@@ -18,6 +18,7 @@
 #include "SessionScreens.h"
 #include "TerminalHarness.h"
 #include "console/Cp437.h"
+#include "terminal/PenCodes.h"
 #include "terminal/TerminfoCapabilities.h"
 
 namespace zarnobel::e2e {
@@ -34,12 +35,18 @@ std::vector<TextScreen> expectedScreens(const std::vector<std::string>& keys) {
 }
 
 // The first cell the terminal shows otherwise than the screen has it, up to a row; empty when
-// none.
+// none. In the user's sixteen colours a bright foreground on its own dark colour shows bright
+// white.
 std::string mismatch(const TerminalHarness& harness, const TextScreen& screen,
-                     int lastRow = TextScreen::rows) {
+                     int lastRow = TextScreen::rows,
+                     PenForm form = {.depth = ColorDepth::trueColor}) {
     for (int row = 1; row <= lastRow; ++row) {
         for (int column = 1; column <= TextScreen::columns; ++column) {
-            const Cell& wanted = screen.cell(row, column);
+            Cell wanted = screen.cell(row, column);
+            wanted.foreground = shownPen({static_cast<std::int8_t>(wanted.foreground),
+                                          static_cast<std::int8_t>(wanted.background)},
+                                         form)
+                                    .foreground;
             const ScreenCell shown = harness.cell(row, column);
             const bool blank =
                 (wanted.code == 0 || wanted.code == 32 || wanted.code == 255) && !wanted.blink;
@@ -63,6 +70,8 @@ struct TerminalType {
     bool trueColor;
     // The variable a terminal multiplexer around the program sets (TMUX, STY), or none.
     const char* multiplexer = nullptr;
+    // The user's own sixteen colours, outside the Linux console.
+    bool userPalette = false;
 };
 
 class SessionUnderTerminalType : public testing::TestWithParam<TerminalType> {};
@@ -86,15 +95,17 @@ TEST_P(SessionUnderTerminalType, EveryScreenCellForCell) {
         options.environment[type.multiplexer] = "/tmp/multiplexer,1,0";
     }
     harness.start(options);
+    const PenForm form{.depth = type.userPalette ? ColorDepth::ansi16 : ColorDepth::trueColor};
     for (std::size_t step = 0; step + 1 < screens.size(); ++step) {
-        ASSERT_TRUE(harness.waitFor([&] { return mismatch(harness, screens[step]) == ""; },
-                                    defaultTimeout, "screen " + std::to_string(step)))
-            << mismatch(harness, screens[step]);
+        const auto shown = [&] { return mismatch(harness, screens[step], TextScreen::rows, form); };
+        ASSERT_TRUE(harness.waitFor([&] { return shown() == ""; }, defaultTimeout,
+                                    "screen " + std::to_string(step)))
+            << shown();
         harness.send(measuredSession[step]);
     }
     EXPECT_EQ(harness.waitExit(), 0);
     // The shell prompt takes the last row, which the program never writes.
-    EXPECT_EQ(mismatch(harness, screens.back(), TextScreen::rows - 1), "");
+    EXPECT_EQ(mismatch(harness, screens.back(), TextScreen::rows - 1, form), "");
     // Raw mode turns the output's post-processing off; inside tmux or screen REP takes only a
     // single byte.
     TerminalCapabilities capabilities = readTerminalCapabilities(type.term);
@@ -109,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     Presenter, SessionUnderTerminalType,
     testing::Values(TerminalType{"xterm256TrueColor", "xterm-256color", true},
                     TerminalType{"xterm256", "xterm-256color", false},
-                    TerminalType{"screen", "screen", false}, TerminalType{"linux", "linux", false},
+                    TerminalType{"screen", "screen", false, nullptr, true},
+                    TerminalType{"linux", "linux", false},
                     TerminalType{"xterm256InsideTmux", "xterm-256color", false, "TMUX"},
                     TerminalType{"xterm256InsideScreen", "xterm-256color", true, "STY"},
                     TerminalType{"unknown", "zarnobel-unknown-terminal", true}),
@@ -135,8 +147,8 @@ TEST(PresenterEndToEnd, ResizeKeepsTheScreenCentred) {
     EXPECT_EQ(harness.cell(26, 81).background.cga, 9);
     harness.setGridOrigin({1, 1});
     for (const auto& [row, column] : {std::pair{2, 10}, {2, 91}, {28, 10}, {39, 60}, {7, 19}}) {
-        EXPECT_EQ(harness.cell(row, column).background.kind, CellColor::Kind::Default)
-            << "outside the frame at " << row << "," << column;
+        EXPECT_EQ(harness.cell(row, column).background.cga, 0)
+            << "black outside the frame at " << row << "," << column;
         EXPECT_EQ(harness.cell(row, column).character, U' ');
     }
     harness.send("6");

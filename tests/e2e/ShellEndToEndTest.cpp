@@ -43,6 +43,19 @@ struct ShellEndToEnd : testing::Test {
         const std::size_t begun = output.rfind("\x1b[?2026h");
         EXPECT_TRUE(begun == std::string::npos ||
                     output.find("\x1b[?2026l", begun) != std::string::npos);
+        // An end of its own comes after the last frame: each update is ended once, as a second
+        // end outside one is an error to some terminals (kitty logs it).
+        if (status < 128) {
+            EXPECT_EQ(occurrences(output, "\x1b[?2026l"), occurrences(output, "\x1b[?2026h"));
+        }
+    }
+    static std::size_t occurrences(std::string_view text, std::string_view part) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string_view::npos;
+             at = text.find(part, at + part.size())) {
+            ++count;
+        }
+        return count;
     }
 
     TerminalHarness harness;
@@ -274,8 +287,9 @@ TEST_F(ShellEndToEnd, LargeTerminalCentresTheFramedGrid) {
     EXPECT_EQ(harness.cell(0, 0).background.cga, 9) << "the main menu's light blue border";
     EXPECT_EQ(harness.cell(26, 81).background.cga, 9);
     EXPECT_EQ(harness.cell(10, 0).background.cga, 9);
+    // Black around the frame, not the terminal's own background (white in a default xterm).
     for (const auto& [row, column] : {std::pair{-1, 0}, {10, -1}, {10, 82}, {27, 40}}) {
-        EXPECT_EQ(harness.cell(row, column).background.kind, CellColor::Kind::Default)
+        EXPECT_EQ(harness.cell(row, column).background.cga, 0)
             << "outside the frame at " << row << "," << column;
     }
     EXPECT_EQ(harness.textAt(5, 36, 9), "Main Menu");
@@ -298,18 +312,25 @@ TEST_F(ShellEndToEnd, SmallTerminalAsksToEnlargeAndComesBackWhole) {
     expectGivenBack(0);
 }
 
-// Keys typed while the notice hides the screen wait, up to the keyboard's 15, until the screen is
-// shown again: "6" must not end the program unseen.
-TEST_F(ShellEndToEnd, KeysTypedDuringTheNoticeActOnlyOnceTheScreenShows) {
+// Keys typed while the notice hides the screen are dropped, also those typed while the title's
+// tune plays: once the screen shows, the title waits for a key typed then, and only that key
+// goes on.
+TEST_F(ShellEndToEnd, KeysTypedDuringTheNoticeAreDropped) {
     LaunchOptions options;
     options.size = {.columns = 58, .rows = 15};
     harness.start(options);
     ASSERT_TRUE(harness.waitFor(
         [&] { return harness.screenText().find("at least 80 columns") != std::string::npos; }));
-    harness.send("x6");
-    EXPECT_EQ(harness.waitExit(std::chrono::milliseconds(1500)), std::nullopt)
-        << "the keys acted while the screen could not be seen";
+    harness.send(" 16");
+    ASSERT_TRUE(harness.waitFor([&] { return harness.unreadInput() == 0; }, defaultTimeout,
+                                "the keys read"));
     harness.resize({.columns = 80, .rows = 25});
+    ASSERT_TRUE(harness.waitForText(2, 19, titleHeading));
+    harness.readFor(std::chrono::milliseconds(1500));
+    EXPECT_EQ(harness.textAt(4, 2, 19), "Welcome to Zarnobel") << "a key typed unseen went on";
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(5, 36, "Main Menu"));
+    harness.send("6");
     expectGivenBack(0);
     EXPECT_EQ(harness.textAt(2, 18, 29), "Thank you for using Zarnobel!");
 }

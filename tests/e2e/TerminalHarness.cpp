@@ -240,6 +240,7 @@ void TerminalHarness::start(const LaunchOptions& options) {
     }
     size_ = options.size;
     gridOrigin_ = options.gridOrigin;
+    honourSizeRequests_ = options.honourSizeRequests;
     winsize window{};
     window.ws_row = static_cast<unsigned short>(size_.rows);
     window.ws_col = static_cast<unsigned short>(size_.columns);
@@ -274,6 +275,8 @@ void TerminalHarness::openTerminal(TerminalSize terminalSize) {
     screen_ = vterm_obtain_screen(terminal_);
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);
+    static const VTermParserCallbacks unknown = {.csi = &TerminalHarness::onUnknownCsi};
+    vterm_screen_set_unrecognised_fallbacks(screen_, &unknown, this);
     vterm_screen_reset(screen_, 1);
 }
 
@@ -401,6 +404,10 @@ void TerminalHarness::sendTerminalReplies() {
 
 void TerminalHarness::resize(TerminalSize newSize) {
     readAvailable();  // what the program wrote so far was meant for the old size
+    setTerminalSize(newSize);
+}
+
+void TerminalHarness::setTerminalSize(TerminalSize newSize) {
     size_ = newSize;
     vterm_set_size(terminal_, newSize.rows, newSize.columns);
     winsize window{};
@@ -433,9 +440,21 @@ void TerminalHarness::hangUp() {
     outputComplete_ = true;
 }
 
+// A size asked for takes effect after the bytes read with it.
 void TerminalHarness::feed(std::string_view bytes) {
     output_ += bytes;
     vterm_input_write(terminal_, bytes.data(), bytes.size());
+    if (pendingSize_) {
+        setTerminalSize(*std::exchange(pendingSize_, std::nullopt));
+    }
+}
+
+int TerminalHarness::unreadInput() const {
+    int count = 0;
+    if (::ioctl(slave_, FIONREAD, &count) != 0) {
+        throwErrno("FIONREAD");
+    }
+    return count;
 }
 
 void TerminalHarness::readAvailable() {
@@ -654,6 +673,24 @@ int TerminalHarness::onTermProp(VTermProp prop, VTermValue* value, void* user) {
 
 int TerminalHarness::onBell(void* user) {
     ++static_cast<TerminalHarness*>(user)->bellCount_;
+    return 1;
+}
+
+// CSI 8 ; rows ; columns t, xterm's window operation that asks for a size in cells.
+int TerminalHarness::onUnknownCsi(const char* leader, const long arguments[], int count,
+                                  const char* intermediates, char command, void* user) {
+    auto* harness = static_cast<TerminalHarness*>(user);
+    const auto empty = [](const char* text) { return text == nullptr || *text == '\0'; };
+    if (!empty(leader) || !empty(intermediates) || command != 't' || count != 3 ||
+        CSI_ARG(arguments[0]) != 8) {
+        return 0;
+    }
+    const TerminalSize asked{.columns = static_cast<int>(CSI_ARG(arguments[2])),
+                             .rows = static_cast<int>(CSI_ARG(arguments[1]))};
+    harness->sizeRequests_.push_back(asked);
+    if (harness->honourSizeRequests_ && asked.columns > 0 && asked.rows > 0) {
+        harness->pendingSize_ = asked;
+    }
     return 1;
 }
 

@@ -22,6 +22,8 @@ namespace zarnobel::e2e {
 struct TerminalSize {
     int columns = 80;
     int rows = 25;
+
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
 // A 1-based row and column.
@@ -76,6 +78,9 @@ struct LaunchOptions {
     std::vector<int> ignoredSignals;
     // Starts the program with its standard error closed, as `2>&-` does.
     bool standardErrorClosed = false;
+    // The terminal takes the size a program asks for (CSI 8 ; rows ; columns t), as VTE and
+    // konsole do; otherwise it refuses, as most terminals do. Every request is kept either way.
+    bool honourSizeRequests = false;
 };
 
 inline constexpr std::chrono::milliseconds defaultTimeout{10000};
@@ -147,6 +152,11 @@ class TerminalHarness {
     std::size_t bytesReceived() const { return output_.size(); }
     const std::string& output() const { return output_; }
 
+    // The sizes the program asked the terminal for, in order.
+    const std::vector<TerminalSize>& sizeRequests() const { return sizeRequests_; }
+    // Bytes typed that the program has not read yet.
+    int unreadInput() const;
+
     // Which terminal settings differ from those the pty had before the program started;
     // empty when all are as they were.
     std::string terminalSettingsChanges() const;
@@ -156,6 +166,9 @@ class TerminalHarness {
     static int onTermProp(VTermProp prop, VTermValue* value, void* user);
     static int onBell(void* user);
     static void onTerminalReply(const char* bytes, std::size_t length, void* user);
+    static int onUnknownCsi(const char* leader, const long arguments[], int count,
+                            const char* intermediates, char command, void* user);
+    void setTerminalSize(TerminalSize newSize);
 
     void openTerminal(TerminalSize terminalSize);
     void launch(const LaunchOptions& options);
@@ -192,6 +205,9 @@ class TerminalHarness {
     long damageCount_ = 0;
     std::string output_;
     std::string pendingReplies_;
+    bool honourSizeRequests_ = false;
+    std::vector<TerminalSize> sizeRequests_;
+    std::optional<TerminalSize> pendingSize_;
 };
 
 }  // namespace zarnobel::e2e

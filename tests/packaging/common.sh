@@ -57,19 +57,20 @@ expected_files() {  # prefix (without the leading slash)
     } | sort
 }
 
-# The desktop entries below an applications folder: each validates without a word, starts the
-# program in the data folder; the window's entry opens the window, the terminal's a terminal.
-check_desktop_entries() {  # applications folder, the data folder their Path names
+# The desktop entries in a folder: each validates without a word and names no Path, so that the
+# launcher starts it in the home folder (the shipped recipe.lst in the working directory would
+# hide the user's own); the window entry opens the window, the terminal entry fits the terminal.
+check_desktop_entries() {  # applications folder
     local entry report
     for entry in "$1"/*.desktop; do
         report=$(desktop-file-validate "$entry" 2>&1) || fail "$entry does not validate"
         expect_equal "$(basename "$entry"): desktop-file-validate" "" "$report"
-        expect_equal "$(basename "$entry") starts in the data folder" "Path=$2" \
-            "$(grep '^Path=' "$entry")"
+        expect_equal "$(basename "$entry") starts in the home folder" "" \
+            "$(grep '^Path' "$entry" || true)"
     done
     expect_equal "window entry" "Exec=zarnobel --window Terminal=false" \
         "$(grep -E '^(Exec|Terminal)=' "$1/zarnobel.desktop" | tr '\n' ' ' | sed 's/ $//')"
-    expect_equal "terminal entry" "Exec=zarnobel Terminal=true" \
+    expect_equal "terminal entry" "Exec=zarnobel --fit-terminal Terminal=true" \
         "$(grep -E '^(Exec|Terminal)=' "$1/zarnobel-terminal.desktop" | tr '\n' ' ' | sed 's/ $//')"
 }
 

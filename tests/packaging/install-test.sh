@@ -26,7 +26,7 @@ cmp -s "$root/data/recipe.lst" "$prefix/share/zarnobel/recipe.lst" ||
 expect_equal "the installed man page names the installed recipes" \
     "$(man_page_for /usr/local)" "$(zcat "$prefix/share/man/man1/zarnobel.1.gz")"
 
-check_desktop_entries "$prefix/share/applications" /usr/local/share/zarnobel
+check_desktop_entries "$prefix/share/applications"
 
 # Keys in stream mode: any key past the title, 3 for the recipes, q at the first page break,
 # 6 to end.
@@ -40,6 +40,18 @@ first_recipe_line=$(head -n 1 "$root/data/recipe.lst" | tr -d '\r')
 expect_contains "the recipes' first page" "$first_recipe_line" "$pages"
 expect_contains "the page break prompt" "Press any key to continue or 'Q' to quit:" "$pages"
 expect_contains "the exit screen" "Thank you for using Zarnobel!" "$pages"
+
+# From a folder of its own, with no XDG folder holding recipes (as a prefix outside
+# XDG_DATA_DIRS, such as /opt, has none): the installed program finds the shipped recipes in its
+# install's data folder.
+elsewhere="$scratch/elsewhere"
+mkdir -p "$elsewhere/home"
+status=0
+(cd "$elsewhere" && printf 'x3q6' | env HOME="$elsewhere/home" XDG_DATA_HOME= \
+    XDG_DATA_DIRS="$elsewhere/no-data" "$prefix/bin/zarnobel" > "$transcript") || status=$?
+expect_equal "stream session from elsewhere: exit status" 0 "$status"
+expect_contains "the shipped recipes found from elsewhere" "$first_recipe_line" \
+    "$(tr -d '\r' < "$transcript")"
 
 run_make uninstall
 expect_equal "left after make uninstall" "" "$(cd "$stage" && find . -mindepth 1)"

@@ -66,7 +66,7 @@ expect_equal "the terminal program loads no window library" "" \
     "$(ldd "$tree/usr/bin/zarnobel" | grep -E 'libSDL2|libX11' || true)"
 expect_equal "the terminal program loads ALSA's library only as it opens the device" "" \
     "$(readelf -d "$tree/usr/bin/zarnobel" | grep -F 'libasound' || true)"
-check_desktop_entries "$tree/usr/share/applications" /usr/share/zarnobel
+check_desktop_entries "$tree/usr/share/applications"
 expect_equal "changelog version" "$version" \
     "$(zcat "$tree/usr/share/doc/zarnobel/changelog.gz" | dpkg-parsechangelog -l- -S Version)"
 expect_equal "copyright format" \

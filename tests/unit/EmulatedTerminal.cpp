@@ -30,6 +30,36 @@ std::array<int, 3> paletteRgb(int index) {
     return {level(offset / 36), level(offset / 6 % 6), level(offset % 6)};
 }
 
+// urxvt's 88-colour palette: a cube of four levels (16 to 79), then eight greys (80 to 87).
+std::array<int, 3> palette88Rgb(int index) {
+    constexpr std::array<int, 4> levels{0, 139, 205, 255};
+    constexpr std::array<int, 8> greys{46, 92, 115, 139, 162, 185, 208, 231};
+    if (index >= 80) {
+        const int grey = greys[static_cast<std::size_t>(std::min(index, 87) - 80)];
+        return {grey, grey, grey};
+    }
+    const int offset = index - 16;
+    const auto level = [&](int step) { return levels[static_cast<std::size_t>(step)]; };
+    return {level(offset / 16), level(offset / 4 % 4), level(offset % 4)};
+}
+
+// The CGA colour nearest to the colour: the 88-colour palette comes close to none of them.
+std::int8_t nearestCgaColor(const std::array<int, 3>& color) {
+    std::size_t best = 0;
+    int bestDistance = 1 << 30;
+    for (std::size_t index = 0; index < cgaRgb.size(); ++index) {
+        const Rgb& rgb = cgaRgb[index];
+        const auto square = [](int value) { return value * value; };
+        const int distance =
+            square(rgb.red - color[0]) + square(rgb.green - color[1]) + square(rgb.blue - color[2]);
+        if (distance < bestDistance) {
+            best = index;
+            bestDistance = distance;
+        }
+    }
+    return static_cast<std::int8_t>(best);
+}
+
 // The CGA colour within a channel difference of the colour; exactly where the tolerance is 0.
 std::int8_t cgaColorNear(const std::array<int, 3>& color, int tolerance) {
     for (std::size_t index = 0; index < cgaRgb.size(); ++index) {
@@ -48,7 +78,8 @@ std::int8_t cgaColorNear(const std::array<int, 3>& color, int tolerance) {
 // close to each other.
 constexpr int fixedPaletteTolerance = 16;
 
-std::int8_t paletteNumber(const VTermColor& color, bool isDefault) {
+// The CGA colour a terminal colour shows, an index from 16 on as one of the depth's palette.
+std::int8_t paletteNumber(const VTermColor& color, bool isDefault, ColorDepth depth) {
     if (isDefault) {
         return defaultColor;
     }
@@ -56,6 +87,9 @@ std::int8_t paletteNumber(const VTermColor& color, bool isDefault) {
         const auto found = std::find(cgaToAnsi.begin(), cgaToAnsi.end(), color.indexed.idx);
         return static_cast<std::int8_t>(found == cgaToAnsi.end() ? noCgaColor
                                                                  : found - cgaToAnsi.begin());
+    }
+    if (VTERM_COLOR_IS_INDEXED(&color) && depth == ColorDepth::palette88) {
+        return nearestCgaColor(palette88Rgb(color.indexed.idx));
     }
     if (VTERM_COLOR_IS_INDEXED(&color)) {
         return cgaColorNear(paletteRgb(color.indexed.idx), fixedPaletteTolerance);
@@ -89,8 +123,22 @@ TerminalCell wantedCell(const Cell& cell) {
 
 }  // namespace
 
-EmulatedTerminal::EmulatedTerminal(int rows, int columns)
-    : terminal_(vterm_new(rows, columns)), screen_(vterm_obtain_screen(terminal_)) {
+RgbColor fixedPaletteRgb(int index, ColorDepth depth) {
+    const std::array<int, 3> rgb =
+        depth == ColorDepth::palette88 ? palette88Rgb(index) : paletteRgb(index);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+TerminalCell EmulatedTerminal::shownCell(const TerminalCell& wanted) const {
+    if (wanted.foreground == defaultColor || wanted.background == defaultColor) {
+        return wanted;
+    }
+    const Pen pen = shownPen({wanted.foreground, wanted.background, wanted.blink}, form_);
+    return {wanted.glyph, pen.foreground, pen.background, wanted.blink};
+}
+
+EmulatedTerminal::EmulatedTerminal(int rows, int columns, PenForm form)
+    : terminal_(vterm_new(rows, columns)), screen_(vterm_obtain_screen(terminal_)), form_(form) {
     vterm_set_utf8(terminal_, 1);
     vterm_screen_reset(screen_, 1);
 }
@@ -132,8 +180,9 @@ TerminalCell EmulatedTerminal::cell(int row, int column) const {
     VTermScreenCell raw{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
     const char32_t glyph = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
-    return {glyph, paletteNumber(raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg)),
-            paletteNumber(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg)), raw.attrs.blink != 0};
+    return {glyph, paletteNumber(raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg), form_.depth),
+            paletteNumber(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg), form_.depth),
+            raw.attrs.blink != 0};
 }
 
 std::pair<ColorForm, ColorForm> EmulatedTerminal::colorForms(int row, int column) const {
@@ -143,11 +192,28 @@ std::pair<ColorForm, ColorForm> EmulatedTerminal::colorForms(int row, int column
             formOf(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg))};
 }
 
+std::pair<EmulatedTerminal::HeldColor, EmulatedTerminal::HeldColor> EmulatedTerminal::heldColors(
+    int row, int column) const {
+    VTermScreenCell raw{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
+    const auto held = [](const VTermColor& color, bool isDefault) {
+        if (isDefault) {
+            return HeldColor{};
+        }
+        if (VTERM_COLOR_IS_INDEXED(&color)) {
+            return HeldColor{color.indexed.idx, {}, false};
+        }
+        return HeldColor{-1, {color.rgb.red, color.rgb.green, color.rgb.blue}, false};
+    };
+    return {held(raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg)),
+            held(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg))};
+}
+
 std::string EmulatedTerminal::gridMismatch(const TextScreen& screen, int originRow,
                                            int originColumn) const {
     for (int row = 1; row <= TextScreen::rows; ++row) {
         for (int column = 1; column <= TextScreen::columns; ++column) {
-            const TerminalCell wanted = wantedCell(screen.cell(row, column));
+            const TerminalCell wanted = shownCell(wantedCell(screen.cell(row, column)));
             const TerminalCell shown = cell(originRow + row - 1, originColumn + column - 1);
             if (!looksSame(shown, wanted)) {
                 return "grid cell " + std::to_string(row) + "," + std::to_string(column) +
@@ -162,9 +228,10 @@ std::string EmulatedTerminal::mismatch(const TerminalImage& wanted) const {
     for (int row = 1; row <= wanted.rows; ++row) {
         for (int column = 1; column <= wanted.columns; ++column) {
             const TerminalCell shown = cell(row, column);
-            if (!looksSame(shown, wanted.at(row, column))) {
+            const TerminalCell expected = shownCell(wanted.at(row, column));
+            if (!looksSame(shown, expected)) {
                 return "cell " + std::to_string(row) + "," + std::to_string(column) + " shows " +
-                       describe(shown) + ", wanted " + describe(wanted.at(row, column));
+                       describe(shown) + ", wanted " + describe(expected);
             }
         }
     }

@@ -26,6 +26,8 @@ struct ArgumentCase {
     int exitStatus;
     bool window = false;
     std::optional<std::string> recipesFile;
+    bool fitTerminal = false;
+    ColorsAsked colors = ColorsAsked::fromTerminal;
 };
 
 std::string complaint(std::string_view line) {
@@ -99,6 +101,42 @@ TEST(ProgramOptions, EachArgumentListAsksForOneThing) {
          Kind::refuseArguments,
          complaint("extra operand '--recipes'"),
          2},
+        {{"--fit-terminal"}, Kind::runSession, "", 0, false, std::nullopt, true},
+        {{"--fit-terminal=yes"},
+         Kind::refuseArguments,
+         complaint("option '--fit-terminal' doesn't allow an argument"),
+         2},
+        {{"--colors=16"}, Kind::runSession, "", 0, false, std::nullopt, false, ColorsAsked::ansi16},
+        {{"--colors", "256", "--fit-terminal"},
+         Kind::runSession,
+         "",
+         0,
+         false,
+         std::nullopt,
+         true,
+         ColorsAsked::palette256},
+        {{"--colors=256", "--colors=24bit"},
+         Kind::runSession,
+         "",
+         0,
+         false,
+         std::nullopt,
+         false,
+         ColorsAsked::trueColor},
+        {{"--colors=88"},
+         Kind::refuseArguments,
+         complaint("invalid argument '88' for '--colors'\nValid arguments are: '16', '256', "
+                   "'24bit'."),
+         2},
+        {{"--colors=\x1b[0m"},
+         Kind::refuseArguments,
+         complaint("invalid argument '\\x1b[0m' for '--colors'\nValid arguments are: '16', "
+                   "'256', '24bit'."),
+         2},
+        {{"--colors"},
+         Kind::refuseArguments,
+         complaint("option '--colors' requires an argument"),
+         2},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         const ArgumentCase& argumentCase = cases[index];
@@ -109,6 +147,8 @@ TEST(ProgramOptions, EachArgumentListAsksForOneThing) {
         if (argumentCase.kind == Kind::runSession) {
             EXPECT_EQ(request.window, argumentCase.window);
             EXPECT_EQ(request.recipesFile, argumentCase.recipesFile);
+            EXPECT_EQ(request.fitTerminal, argumentCase.fitTerminal);
+            EXPECT_EQ(request.colors, argumentCase.colors);
         }
         if (argumentCase.kind == Kind::refuseArguments) {
             EXPECT_EQ(request.text, argumentCase.text + std::string(hint));

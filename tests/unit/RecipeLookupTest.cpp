@@ -56,6 +56,45 @@ TEST(RecipeLookup, FoldersComeFromTheEnvironmentInOrder) {
     }
 }
 
+// The installed folder comes last, after every XDG folder, so that a prefix outside them (/opt)
+// finds its shipped recipes; where an XDG folder names it already, it is not looked in twice.
+struct InstalledCase {
+    const char* name;
+    DataFolderVariables variables;
+    const char* installed;
+    Folders folders;
+};
+
+TEST(RecipeLookup, TheInstalledFolderComesAfterTheXdgFolders) {
+    const InstalledCase cases[] = {
+        {"OutsideTheDataDirs",
+         {.home = "/h"},
+         "/opt/zarnobel/share/zarnobel",
+         {".", "/h/.local/share/zarnobel", "/usr/local/share/zarnobel", "/usr/share/zarnobel",
+          "/opt/zarnobel/share/zarnobel"}},
+        {"AfterDataDirsOfTheUser",
+         {.home = "/h", .dataDirs = "/srv/share"},
+         "/opt/share/zarnobel/",
+         {".", "/h/.local/share/zarnobel", "/srv/share/zarnobel", "/opt/share/zarnobel"}},
+        {"AmongTheDataDirsOnce",
+         {.home = "/h"},
+         "/usr/share/zarnobel",
+         {".", "/h/.local/share/zarnobel", "/usr/local/share/zarnobel", "/usr/share/zarnobel"}},
+        {"TheUsersOwnOnce",
+         {.dataHome = "/d"},
+         "/d/zarnobel",
+         {".", "/d/zarnobel", "/usr/local/share/zarnobel", "/usr/share/zarnobel"}},
+        {"NoneOrRelativeIsNoFolder",
+         {.home = "/h", .dataDirs = "/a"},
+         "share/zarnobel",
+         {".", "/h/.local/share/zarnobel", "/a/zarnobel"}},
+    };
+    for (const InstalledCase& test : cases) {
+        EXPECT_EQ(recipeFolders(test.variables, test.installed), test.folders) << test.name;
+    }
+    EXPECT_EQ(recipeFolders({.home = "/h"}, ""), recipeFolders({.home = "/h"}));
+}
+
 struct FindCase {
     const char* name;
     std::set<std::string> files;  // the recipe files there are, by folder and entry

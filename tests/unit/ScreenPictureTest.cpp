@@ -10,6 +10,7 @@
 #include "PictureInMemory.h"
 #include "ReferencePicture.h"
 #include "picture/BlinkPhase.h"
+#include "picture/DesktopScaling.h"
 #include "picture/PictureGeometry.h"
 #include "picture/ScreenPicture.h"
 
@@ -228,6 +229,39 @@ TEST(PictureGeometry, LargestWholeScaleThatFitsCentred) {
     EXPECT_EQ(firstWindowScale(1472, 832), 2);
     EXPECT_EQ(firstWindowScale(1471, 1080), 1);
     EXPECT_EQ(firstWindowScale(1366, 740), 1);
+}
+
+// The first window takes the desktop's scaling into account (GDK_SCALE, else Xft.dpi), at the
+// largest whole scale up to twice it that the display holds.
+TEST(PictureGeometry, FirstScaleTakesTheDesktopsScaling) {
+    struct ScalingCase {
+        const char* gdkScale;
+        const char* resources;
+        double scaling;
+    };
+    const ScalingCase scalings[] = {
+        {"", "", 1.0},
+        {"2", "", 2.0},
+        {"2", "Xft.dpi:\t96\n", 2.0},
+        {"", "Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", 2.0},
+        {"", "Xft.dpi: 144\n", 1.5},
+        {"", "Xft.dpi:\t72\n", 1.0},
+        {"0", "Xft.dpi:\t192\n", 2.0},
+        {"two", "", 1.0},
+        {"2x", "", 1.0},
+        {"", "Xft.dpix:\t192\n", 1.0},
+        {"", "Xft.dpi:\t\n", 1.0},
+    };
+    for (const ScalingCase& test : scalings) {
+        EXPECT_DOUBLE_EQ(desktopScaling(test.gdkScale, test.resources), test.scaling)
+            << test.gdkScale << " / " << test.resources;
+    }
+    EXPECT_EQ(firstWindowScale(3840, 2160, 2.0), 4);
+    EXPECT_EQ(firstWindowScale(3840, 2160, 1.5), 3);
+    EXPECT_EQ(firstWindowScale(2560, 1440, 2.0), 3) << "as large as the display holds";
+    EXPECT_EQ(firstWindowScale(1920, 1080, 2.0), 2);
+    EXPECT_EQ(firstWindowScale(1366, 740, 2.0), 1);
+    EXPECT_EQ(firstWindowScale(3840, 2160, 1.0), 2);
 }
 
 TEST(BlinkPhase, SixteenFramesOf70HzOnThenOff) {

@@ -97,13 +97,52 @@ TEST(SessionBell, RingsOncePerShowAfterTheTune) {
     EXPECT_EQ(run.display.rings(), 1) << "no bell asked for since";
 }
 
-// A terminal too small for the screen shows a notice: typed keys wait until it is seen again.
-TEST(SessionKeys, KeysWaitWhileTheScreenCannotBeSeen) {
-    TestSession run({"5"});
+// A terminal too small for the screen shows a notice. Keys typed at it meanwhile are dropped;
+// keys from a pipe, typed at no screen, wait until it is seen again.
+struct HiddenKeysCase {
+    const char* name;
+    bool typedAtTheDisplay;
+    const char* firstKeyOnceSeen;
+};
+
+TEST(SessionKeys, KeysWhileTheScreenCannotBeSeen) {
+    const HiddenKeysCase cases[] = {
+        {"TypedAtTheTerminalAreDropped", true, "6"},
+        {"FromAPipeWait", false, "5"},
+    };
+    for (const HiddenKeysCase& test : cases) {
+        TestSession run({"5", "6"});
+        run.display.answers = test.typedAtTheDisplay;
+        run.display.visible = false;
+        EXPECT_EQ(run.keyboard().pollKey(), "") << test.name;
+        run.display.visible = true;
+        EXPECT_EQ(run.keyboard().pollKey(), test.firstKeyOnceSeen) << test.name;
+    }
+}
+
+// Keys typed while the screen showed still wait through a notice that comes after them.
+TEST(SessionKeys, KeysTypedBeforeTheNoticeWaitThroughIt) {
+    TestSession run({std::nullopt, "7"});
+    run.display.answers = true;
+    run.display.burst = {"1", "2"};
+    EXPECT_EQ(run.keyboard().pollKey(), "1");
     run.display.visible = false;
     EXPECT_EQ(run.keyboard().pollKey(), "");
     run.display.visible = true;
-    EXPECT_EQ(run.keyboard().pollKey(), "5");
+    EXPECT_EQ(run.keyboard().pollKey(), "2");
+    EXPECT_EQ(run.keyboard().pollKey(), "7");
+}
+
+// During a tune the keys typed at the notice are read and dropped too, so that none of them is
+// left in the terminal to act once the screen shows.
+TEST(SessionKeys, KeysTypedAtTheNoticeDuringATuneAreDropped) {
+    TestSession run({"5", "6"});
+    run.display.answers = true;
+    run.display.visible = false;
+    run.player().play(menuTune);  // foreground: the session looks at the display while it waits
+    EXPECT_EQ(run.display.keysGiven(), 2);
+    run.display.visible = true;
+    EXPECT_THROW(run.keyboard().pollKey(), ProgramEnd) << "no key left before the input's end";
 }
 
 // Keys typed before the report are dropped; the key pressed after it answers, the session gives

@@ -180,6 +180,8 @@ const DepthCase depthCases[] = {
     {"TmuxTrueColourFlag", nullptr, 256, "Tc", true, "", ColorForm::rgb},
     {"FlagSetOff", nullptr, 256, "RGB", false, "", ColorForm::palette256},
     {"SixteenColours", nullptr, 16, nullptr, false, "", ColorForm::ansi16},
+    // urxvt's own entry: its 88-colour cube, each colour the nearest of the sixteen.
+    {"EightyEightColours", nullptr, 88, nullptr, false, "", ColorForm::palette256},
 };
 
 class ColorDepthTable : public testing::TestWithParam<DepthCase> {};
@@ -206,7 +208,8 @@ TEST_P(ColorDepthTable, PenTakesTheDepthOfTheEntryAndColorTerm) {
         }
     }
     presenter.present(screen);
-    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns,
+                              {profile.depth, profile.capabilities.brightIsBold});
     terminal.feed(output.text);
     EXPECT_EQ(terminal.gridMismatch(screen), "");
     for (int foreground = 0; foreground < 16; ++foreground) {
@@ -461,7 +464,8 @@ TEST_P(PresentTable, EmulatorShowsTheNewGridAndTheBytesStayWithinTheirBound) {
     const PresentCase& test = GetParam();
     CollectingOutput output;
     TerminalPresenter presenter(output, test.depth, test.capabilities);
-    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns,
+                              {test.depth, test.capabilities.brightIsBold});
     TextScreen before;
     test.before(before);
     presenter.present(before);
@@ -535,7 +539,8 @@ TEST_P(RandomScreens, EveryPresentShowsTheGridExactly) {
             CollectingOutput output;
             TerminalPresenter presenter(output, depth, capabilities);
             presenter.resize(window.rows, window.columns);
-            EmulatedTerminal terminal(window.rows, window.columns);
+            EmulatedTerminal terminal(window.rows, window.columns,
+                                      {depth, capabilities.brightIsBold});
             TextScreen screen;
             for (int step = 0; step < 60; ++step) {
                 switch (random() % 3) {
@@ -665,7 +670,7 @@ TEST_F(PresenterFixture, LargeTerminalCentresTheFramedGrid) {
     presenter.present(screen);
     shown.feed(terminal.take());
     TerminalImage wanted;
-    wanted.reset(30, 100, {});
+    wanted.reset(30, 100, {U' ', defaultColor, 0, false});  // black around the frame
     for (int row = 2; row <= 28; ++row) {
         for (int column = 10; column <= 91; ++column) {
             wanted.at(row, column).background = 9;
@@ -685,7 +690,7 @@ TEST_F(PresenterFixture, LargeTerminalCentresTheFramedGrid) {
     const std::string frameOnly = terminal.take();
     shown.feed(frameOnly);
     EXPECT_EQ(shown.cell(2, 10).background, 0) << "frame redrawn black";
-    EXPECT_EQ(shown.cell(1, 10).background, defaultColor);
+    EXPECT_EQ(shown.cell(1, 10).background, 0) << "black, not the terminal's own background";
 
     presenter.resize(27, 82);
     EmulatedTerminal smaller(27, 82);
