@@ -28,11 +28,11 @@ struct SpeakerSettings {
     unsigned requestedRate = 48'000;
     // How far rendering stays behind real time: a change stamped with its tick that reaches the
     // speaker up to this late is still placed on its own sample.
-    std::int64_t latencyNanos = 80'000'000;
+    std::int64_t latencyNanos = 60'000'000;
     std::int64_t renderPeriodNanos = 10'000'000;
     // Silence the device holds before it starts, and again after an underrun, so that the render
     // period's jitter does not starve it.
-    std::int64_t cushionNanos = 30'000'000;
+    std::int64_t cushionNanos = 50'000'000;
     unsigned deviceBufferMicros = 250'000;
     // Silence rendered after the last change before the stream stops: no less than the device's
     // buffer, so that all it still holds is silence, and well above the pause between a key and
@@ -303,7 +303,12 @@ void AlsaSpeaker::Stream::rest() {
     }
     alsa.pcmPrepare(pcm);
     const std::int64_t rate = sampleRate();
-    renderer.skipTo(sampleAtNanos(monotonicNanos() - epoch - settings.latencyNanos, rate));
+    // A tune whose first change came while the device played out (a sound server's drain may
+    // take a second) is not cut: it starts on its first sample, late.
+    const std::int64_t realTime =
+        sampleAtNanos(monotonicNanos() - epoch - settings.latencyNanos, rate);
+    const auto first = changes.front();
+    renderer.skipTo(first ? std::min(realTime, tickSample(first->tick, rate)) : realTime);
     writeSilence(framesIn(settings.cushionNanos, rate));
 }
 

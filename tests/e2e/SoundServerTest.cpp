@@ -51,6 +51,21 @@ struct ServerCase {
     int recorderLatencyMillis;
 };
 
+std::string describe(const RecordedNote& note) {
+    std::ostringstream text;
+    text.precision(1);
+    text << std::fixed << note.lengthMillis << " ms at " << note.pitchHertz << " Hz";
+    return text.str();
+}
+
+std::string describe(const std::vector<RecordedNote>& notes) {
+    std::string text = std::to_string(notes.size()) + " notes heard:";
+    for (const RecordedNote& note : notes) {
+        text += " " + describe(note) + ";";
+    }
+    return text;
+}
+
 void PrintTo(const ServerCase& serverCase, std::ostream* out) {
     *out << serverCase.name;
 }
@@ -123,13 +138,6 @@ class SoundThroughAServer : public testing::TestWithParam<ServerCase> {
     std::unique_ptr<MonitorRecording> recording_;
 };
 
-std::string describe(const RecordedNote& note) {
-    std::ostringstream text;
-    text.precision(1);
-    text << std::fixed << note.lengthMillis << " ms at " << note.pitchHertz << " Hz";
-    return text.str();
-}
-
 // Empty when the note is the expected one.
 std::string mismatch(const RecordedNote& heard, const ExpectedNote& expected) {
     if (std::abs(heard.lengthMillis - expected.lengthMillis) > lengthTolerance ||
@@ -158,11 +166,13 @@ TEST_P(SoundThroughAServer, EveryNoteOfTheTunesIsHeardWhole) {
     start(harness);
     ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
     const std::size_t intro = introNotes.size();
-    ASSERT_GE(awaitNotes(from, intro).size(), intro) << "the intro tune is not heard";
+    const auto introHeard = awaitNotes(from, intro);
+    ASSERT_GE(introHeard.size(), intro) << "the intro tune is not heard: " << describe(introHeard);
     harness.send("x");
     ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
     const std::size_t menu = intro + menuNotes.size();
-    ASSERT_GE(awaitNotes(from, menu).size(), menu) << "the menu tune is not heard";
+    const auto menuHeard = awaitNotes(from, menu);
+    ASSERT_GE(menuHeard.size(), menu) << "the menu tune is not heard: " << describe(menuHeard);
     harness.send("z");
     const std::size_t error = menu + errorNotes.size();
     const std::vector<RecordedNote> heard = awaitNotes(from, error);
