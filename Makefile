@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ clang pkg-config clang-format clang-tidy libcl
             dpkg-dev file lintian desktop-file-utils man-db groff-base \
             libunibilium-dev libncurses-dev locales less \
             libsdl2-dev libx11-dev vgabios xvfb xdotool x11-apps imagemagick x11-utils openbox \
-            emscripten chromium firefox-esr pulseaudio pulseaudio-utils
+            emscripten chromium firefox-esr pulseaudio pulseaudio-utils libasound2-plugins
 BUILD := build
 PACKAGE_BUILD ?= build-deb
 PREFIX ?= /usr/local

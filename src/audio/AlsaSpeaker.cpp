@@ -28,16 +28,22 @@ struct SpeakerSettings {
     unsigned requestedRate = 48'000;
     // How far rendering stays behind real time: a change stamped with its tick that reaches the
     // speaker up to this late is still placed on its own sample.
-    std::int64_t latencyNanos = 80'000'000;
+    std::int64_t latencyNanos = 60'000'000;
     std::int64_t renderPeriodNanos = 10'000'000;
     // Silence the device holds before it starts, and again after an underrun, so that the render
     // period's jitter does not starve it.
-    std::int64_t cushionNanos = 30'000'000;
+    std::int64_t cushionNanos = 50'000'000;
     unsigned deviceBufferMicros = 250'000;
     // Silence rendered after the last change before the stream stops: no less than the device's
     // buffer, so that all it still holds is silence, and well above the pause between a key and
     // the tune it plays.
     std::int64_t restAfterNanos = 250'000'000;
+    // How far rendering may fall behind while the device takes nothing: a sound server's new
+    // stream may take its first block and then no more for a second or two, while a mixer that
+    // runs far ahead of real time (PulseAudio's null sink mixes up to 2 s ahead) catches up. What
+    // the device refuses waits for it, and the tune is heard late but whole; a device that takes
+    // nothing for longer than this drops what it refused, and rendering goes on from real time.
+    std::int64_t refusedLimitNanos = 5'000'000'000;
     // How long the end waits for the device to play out and close; a device that takes longer
     // (its writes or its drain hang) is left to the render thread, and the program goes on.
     std::chrono::milliseconds closeWait{1000};
@@ -111,9 +117,12 @@ struct AlsaSpeaker::Stream {
     void push(ToneChange change);
     void run();
     bool silentToTheEnd() const;
+    std::int64_t writtenPosition() const;
+    bool refusedOnlySilence() const;
     void rest();
     void renderUntil(std::int64_t sample);
-    void write(const std::int16_t* samples, std::int64_t count);
+    bool writePending();
+    std::int64_t write(const std::int16_t* samples, std::int64_t count);
     void writeSilence(std::int64_t count);
     void close();
     std::int64_t sampleRate() const { return renderer.sampleRate(); }
@@ -125,6 +134,10 @@ struct AlsaSpeaker::Stream {
     ToneChangeQueue changes;
     ToneRenderer renderer;
     std::vector<std::int16_t> buffer;
+    // The samples of the buffer, from this one on to the end of the last render, that the device
+    // has not taken yet.
+    std::size_t pendingFrom = 0;
+    std::size_t pendingTo = 0;
     // Guards the wait of a resting render thread against a change or the end that wakes it, and
     // the end's wait for the device to close.
     std::mutex mutex;
@@ -253,7 +266,18 @@ bool AlsaSpeaker::Stream::silentToTheEnd() const {
     }
     const auto lastTick = changes.latestTick();
     const std::int64_t lastChange = lastTick ? tickSample(*lastTick, sampleRate()) : firstSample;
-    return renderer.position() >= lastChange + framesIn(settings.restAfterNanos, sampleRate());
+    return writtenPosition() >= lastChange + framesIn(settings.restAfterNanos, sampleRate());
+}
+
+// What the device has not taken lies after the last change, a switch-off, with none ahead.
+bool AlsaSpeaker::Stream::refusedOnlySilence() const {
+    return renderer.silent() && !changes.front() &&
+           writtenPosition() >= renderer.lastChangeSample();
+}
+
+// The sample after the last one the device has taken.
+std::int64_t AlsaSpeaker::Stream::writtenPosition() const {
+    return renderer.position() - static_cast<std::int64_t>(pendingTo - pendingFrom);
 }
 
 // Lets the device play out what it holds (silence, and little of it, since rendering stays just
@@ -262,6 +286,7 @@ bool AlsaSpeaker::Stream::silentToTheEnd() const {
 // silence as after an underrun, and rendering goes on from where real time has got to, so every
 // change still lands on the sample of its tick.
 void AlsaSpeaker::Stream::rest() {
+    pendingFrom = pendingTo = 0;  // silence that a full device refused
     alsa.pcmNonblock(pcm, 0);
     alsa.pcmDrain(pcm);
     alsa.pcmNonblock(pcm, 1);
@@ -278,40 +303,71 @@ void AlsaSpeaker::Stream::rest() {
     }
     alsa.pcmPrepare(pcm);
     const std::int64_t rate = sampleRate();
-    renderer.skipTo(sampleAtNanos(monotonicNanos() - epoch - settings.latencyNanos, rate));
+    // A tune whose first change came while the device played out (a sound server's drain may
+    // take a second) is not cut: it starts on its first sample, late.
+    const std::int64_t realTime =
+        sampleAtNanos(monotonicNanos() - epoch - settings.latencyNanos, rate);
+    const auto first = changes.front();
+    renderer.skipTo(first ? std::min(realTime, tickSample(first->tick, rate)) : realTime);
     writeSilence(framesIn(settings.cushionNanos, rate));
 }
 
+// Rendering waits while the device is full: it goes on once the device has taken what it
+// refused, so that no sample of a tune is lost. Silence after the last change is not kept
+// waiting, nor is anything once the device has refused for longer than the limit: rendering then
+// goes on from `sample`, where real time has got to, and a tune that was held up ends no later
+// than the device's buffer allows.
 void AlsaSpeaker::Stream::renderUntil(std::int64_t sample) {
+    if (!writePending()) {
+        const std::int64_t behind = sample - renderer.position();
+        if (!refusedOnlySilence() && behind <= framesIn(settings.refusedLimitNanos, sampleRate())) {
+            return;
+        }
+        pendingFrom = pendingTo = 0;
+        renderer.skipTo(sample);
+    }
     while (renderer.position() < sample) {
         const auto count = std::min<std::int64_t>(sample - renderer.position(),
                                                   static_cast<std::int64_t>(buffer.size()));
         renderer.render(std::span(buffer.data(), static_cast<std::size_t>(count)));
-        write(buffer.data(), count);
+        pendingFrom = 0;
+        pendingTo = static_cast<std::size_t>(count);
+        if (!writePending()) {
+            return;
+        }
     }
 }
 
-// A full device (its clock running slower than ours) drops the rest of the block rather than
-// hold up rendering; an underrun restarts the device behind a fresh cushion of silence.
-void AlsaSpeaker::Stream::write(const std::int16_t* samples, std::int64_t count) {
+// Writes what the device has not yet taken of the last render; true once it has taken all.
+bool AlsaSpeaker::Stream::writePending() {
+    const std::int64_t count = static_cast<std::int64_t>(pendingTo - pendingFrom);
+    pendingFrom += static_cast<std::size_t>(write(buffer.data() + pendingFrom, count));
+    return pendingFrom == pendingTo;
+}
+
+// Returns how many samples the device took: all, unless it is full. A device that fails (it
+// cannot recover from an underrun) is taken to have taken them. An underrun restarts the device
+// behind a fresh cushion of silence.
+std::int64_t AlsaSpeaker::Stream::write(const std::int16_t* samples, std::int64_t count) {
     bool recovered = false;
-    while (count > 0) {
+    std::int64_t taken = 0;
+    while (taken < count) {
         const snd_pcm_sframes_t written =
-            alsa.pcmWritei(pcm, samples, static_cast<snd_pcm_uframes_t>(count));
+            alsa.pcmWritei(pcm, samples + taken, static_cast<snd_pcm_uframes_t>(count - taken));
         if (written == -EAGAIN) {
-            return;
+            return taken;
         }
         if (written < 0) {
             if (recovered || alsa.pcmRecover(pcm, static_cast<int>(written), 1) < 0) {
-                return;
+                return count;
             }
             recovered = true;
             writeSilence(framesIn(settings.cushionNanos, sampleRate()));
             continue;
         }
-        samples += written;
-        count -= written;
+        taken += written;
     }
+    return taken;
 }
 
 void AlsaSpeaker::Stream::writeSilence(std::int64_t count) {

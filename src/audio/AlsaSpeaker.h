@@ -1,6 +1,7 @@
 // The speaker on an ALSA playback device: synthesises the square wave in a render thread of its
 // own, paced by CLOCK_MONOTONIC a fixed latency behind real time, and places every change at the
-// sample that its tick gives. The device is never asked for the time. Once everything the device
+// sample that its tick gives. The device is never asked for the time; a device that is full
+// holds rendering back rather than lose a sample of a tune. Once everything the device
 // holds is silence and no change is ahead, the stream stops and the thread sleeps until the next
 // change, so silence costs no wake-ups.
 #pragma once

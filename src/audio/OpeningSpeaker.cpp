@@ -1,6 +1,9 @@
 #include "audio/OpeningSpeaker.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <mutex>
@@ -14,6 +17,8 @@ namespace zarnobel {
 // What the speaker and its opening thread share; the thread holds it for as long as it runs,
 // which may be longer than the speaker lives.
 struct OpeningSpeaker::Shared {
+    explicit Shared(std::chrono::steady_clock::time_point bound) : readyBy(bound) {}
+
     // The changes made while the device opens. Once full, the oldest goes: a device that took
     // that long renders from well after it, where only the latest changes still count.
     static constexpr std::size_t backlogCapacity = 256;
@@ -41,12 +46,17 @@ struct OpeningSpeaker::Shared {
     }
 
     // Hands the opened device the backlog and then every further change; a device that comes
-    // after the speaker has gone is closed, outside the lock.
+    // after the speaker has gone is closed, outside the lock. The open has ended either way.
     void adopt(std::unique_ptr<ToneGenerator> opened) {
         std::unique_lock lock(mutex);
+        openEnded = true;
+        settled.notify_all();
         if (abandoned) {
             lock.unlock();
             opened.reset();
+            return;
+        }
+        if (!opened) {
             return;
         }
         for (std::size_t i = 0; i < backlogSize; ++i) {
@@ -56,7 +66,17 @@ struct OpeningSpeaker::Shared {
         device = std::move(opened);
     }
 
+    bool awaitReady(std::chrono::nanoseconds timeout) {
+        std::unique_lock lock(mutex);
+        const auto until = std::min(std::chrono::steady_clock::now() + timeout, readyBy);
+        settled.wait_until(lock, until, [this] { return openEnded; });
+        return openEnded || std::chrono::steady_clock::now() >= readyBy;
+    }
+
     std::mutex mutex;
+    std::condition_variable settled;  // the open has ended
+    const std::chrono::steady_clock::time_point readyBy;
+    bool openEnded = false;
     std::unique_ptr<ToneGenerator> device;
     bool abandoned = false;
     std::array<ToneChange, backlogCapacity> backlog{};
@@ -64,7 +84,8 @@ struct OpeningSpeaker::Shared {
     std::size_t backlogSize = 0;
 };
 
-OpeningSpeaker::OpeningSpeaker(Opener open) : shared_(std::make_shared<Shared>()) {
+OpeningSpeaker::OpeningSpeaker(Opener open, std::chrono::milliseconds readyBound)
+    : shared_(std::make_shared<Shared>(std::chrono::steady_clock::now() + readyBound)) {
     try {
         // Detached: the end of the program never waits on an open that hangs. The process ends
         // with the thread still inside the open, which touches nothing the end takes down.
@@ -74,11 +95,10 @@ OpeningSpeaker::OpeningSpeaker(Opener open) : shared_(std::make_shared<Shared>()
                 device = open();
             } catch (const std::exception&) {  // no device: the speaker stays silent
             }
-            if (device) {
-                shared->adopt(std::move(device));
-            }
+            shared->adopt(std::move(device));
         }).detach();
     } catch (const std::exception&) {  // no thread: the speaker stays silent
+        shared_->adopt(nullptr);
     }
 }
 
@@ -97,6 +117,10 @@ void OpeningSpeaker::startTone(std::uint16_t divisor, std::uint64_t tick) {
 
 void OpeningSpeaker::switchOff(std::uint64_t tick) {
     shared_->change({.tick = tick, .divisor = silenceDivisor});
+}
+
+bool OpeningSpeaker::awaitReady(std::chrono::nanoseconds timeout) {
+    return shared_->awaitReady(timeout);
 }
 
 bool OpeningSpeaker::opened() const {

@@ -18,6 +18,9 @@ void TunePlayer::play(std::string_view tune) {
     bool appended = false;
     TuneReader reader(tune, settings_);
     while (const auto sound = reader.next()) {
+        if (!appended) {
+            awaitGenerator();
+        }
         const SoundRecords parts = soundRecords(*sound, settings_);
         for (std::size_t part = 0; part < parts.count; ++part) {
             append(parts.records[part]);
@@ -96,6 +99,22 @@ void TunePlayer::append(const ToneRecord& record) {
     queue_.push(record);
     if (record.kind == ToneKind::note) {
         ++waitingNotes_;
+    }
+}
+
+// A generator that is still getting ready holds back the tune's first record, so that no note
+// of it is lost to the wait: the clock starts, and the tune with it, once the generator is ready.
+// The screen is shown first and the display answered meanwhile, as during a tune; an end thrown
+// from there leaves nothing sounding.
+void TunePlayer::awaitGenerator() {
+    if (generator_.awaitReady(std::chrono::nanoseconds::zero())) {
+        return;
+    }
+    announceWait();
+    while (!generator_.awaitReady(whileWaitingPeriod)) {
+        if (whileWaiting_) {
+            whileWaiting_();
+        }
     }
 }
 

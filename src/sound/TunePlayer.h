@@ -2,12 +2,14 @@
 // the tone generator. One player for the whole run; its settings carry over between strings.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
 
+#include "console/TimeUnits.h"
 #include "sound/TickClock.h"
 #include "sound/ToneGenerator.h"
 #include "sound/ToneQueue.h"
@@ -20,19 +22,24 @@ class TunePlayer : public TickTarget {
     TunePlayer(TickClock& clock, ToneGenerator& generator);
 
     // Reads and queues the whole string; in foreground mode waits until the tune is down to its
-    // last note. A fault in the string raises error 5 through fatalError.
+    // last note. A fault in the string raises error 5 through fatalError. A generator that is
+    // still getting ready is waited for before the first note is queued.
     void play(std::string_view tune);
     // Drops every queued record, switches the sound off and leaves the clock idle.
     void stop();
     // Called just before play waits, so that the screen is shown before the tune sounds.
     void setBeforeWait(std::function<void()> beforeWait) { beforeWait_ = std::move(beforeWait); }
-    // Called about every whileWaitingTicks ticks, only while play waits (for the tune's end or for
-    // room in the queue), so that a display can answer its events during a tune. It may throw to
-    // end the program: the tune stops at once and the end goes on up through play.
+    // Called about every whileWaitingTicks ticks, only while play waits (for the generator, for the
+    // tune's end or for room in the queue), so that a display can answer its events during a tune.
+    // It may throw to end the program: the tune stops at once and the end goes on up through play.
     void setWhileWaiting(std::function<void()> whileWaiting) {
         whileWaiting_ = std::move(whileWaiting);
     }
     static constexpr std::uint64_t whileWaitingTicks = 8;  // 13.7 ms
+    // The same period while play waits for the generator to get ready, with the clock idle.
+    static constexpr std::chrono::nanoseconds whileWaitingPeriod{
+        static_cast<std::int64_t>(whileWaitingTicks) * tickNumerator * nanosPerSecond /
+        tickDenominator};
     // No record sounding and none queued.
     bool silent() const;
 
@@ -47,6 +54,7 @@ class TunePlayer : public TickTarget {
     using Lock = std::unique_lock<std::mutex>;
     using Condition = bool (TunePlayer::*)() const;
 
+    void awaitGenerator();
     void append(const ToneRecord& record);
     void startClock();
     void awaitUntil(Lock& lock, Condition done);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <future>
@@ -134,6 +135,35 @@ TEST(OpeningSpeaker, OpensInAThreadOfItsOwnThatTakesNoSignals) {
         EXPECT_FALSE(blockedHere(handled[i])) << "signal " << handled[i] << " held off the caller";
     }
     release.set_value();
+}
+
+// The speaker is ready once the open has ended, with a device or without one; an open that
+// hangs is waited for up to the bound and no longer.
+TEST(OpeningSpeaker, IsReadyOnceTheOpenEndsOrTheBoundHasPassed) {
+    using std::chrono::milliseconds;
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "a device opens" : "none opens");
+        DeviceLog log;
+        HeldOpen open;
+        OpeningSpeaker speaker(open.opener(log), milliseconds(60'000));
+        EXPECT_FALSE(speaker.awaitReady(milliseconds(0)));
+        EXPECT_FALSE(speaker.awaitReady(milliseconds(20)));
+        open.release.set_value(opens);
+        EXPECT_TRUE(speaker.awaitReady(milliseconds(60'000)));
+        EXPECT_EQ(speaker.opened(), opens);
+        open.returned.get_future().get();
+    }
+    DeviceLog log;
+    HeldOpen hanging;
+    const auto start = std::chrono::steady_clock::now();
+    OpeningSpeaker speaker(hanging.opener(log), milliseconds(200));
+    EXPECT_FALSE(speaker.awaitReady(milliseconds(0)));
+    while (!speaker.awaitReady(milliseconds(60'000))) {
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(200));
+    EXPECT_FALSE(speaker.opened());
+    hanging.release.set_value(false);
+    hanging.returned.get_future().get();
 }
 
 // A device that does not open leaves a speaker that takes every change and sounds none.

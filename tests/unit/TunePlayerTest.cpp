@@ -289,6 +289,69 @@ TEST(TunePlayerWhileWaitingTest, AnEndThrownFromTheHookStopsTheTuneAndLeavesPlay
     }
 }
 
+// A speaker whose device gets ready after a number of looks, each of which lets the ticks of its
+// wait pass while the player's clock stays idle, as real time passes while a device opens.
+class OpeningToneGenerator : public RecordingToneGenerator {
+  public:
+    OpeningToneGenerator(ManualClock& clock, int looksBeforeReady)
+        : clock_(clock), looksLeft_(looksBeforeReady) {}
+    bool awaitReady(std::chrono::nanoseconds timeout) override {
+        looks.push_back(timeout);
+        if (looksLeft_ == 0 || timeout == std::chrono::nanoseconds::zero()) {
+            return looksLeft_ == 0;
+        }
+        --looksLeft_;
+        clock_.runTicks(TunePlayer::whileWaitingTicks);
+        return false;
+    }
+    std::vector<std::chrono::nanoseconds> looks;
+
+  private:
+    ManualClock& clock_;
+    int looksLeft_;
+};
+
+// The first tune waits for the device: the screen is shown before the wait, the display is
+// answered at every look, and the tune starts once the device is ready, on its first tick, whole.
+TEST(TunePlayerOpeningDeviceTest, TheTuneWaitsForTheDeviceAndThenStartsOnItsFirstNote) {
+    ManualClock clock;
+    OpeningToneGenerator speaker(clock, 3);
+    TunePlayer player(clock, speaker);
+    std::vector<std::string> calls;
+    player.setBeforeWait([&] { calls.push_back("shown@" + std::to_string(clock.currentTick())); });
+    player.setWhileWaiting(
+        [&] { calls.push_back("attended@" + std::to_string(clock.currentTick())); });
+    player.play(introTune);
+    const std::vector<std::string> expectedCalls = {"shown@0", "attended@8", "attended@16",
+                                                    "attended@24"};
+    ASSERT_GE(calls.size(), expectedCalls.size());
+    EXPECT_EQ(std::vector(calls.begin(), calls.begin() + 4), expectedCalls);
+    EXPECT_EQ(speaker.looks.size(), 5U) << "a first look, three waits and the one that is ready";
+    EXPECT_EQ(speaker.looks.front(), std::chrono::nanoseconds::zero());
+    EXPECT_EQ(speaker.looks.back(), TunePlayer::whileWaitingPeriod);
+    clock.runUntilIdle();
+    ASSERT_FALSE(speaker.events().empty());
+    EXPECT_EQ(speaker.events().front(), toneStarted(4830, 25));
+    EXPECT_EQ(speaker.events().back(), switchedOff(25 + 562));  // three B of 79 ticks, G of 325
+
+    speaker.looks.clear();
+    player.play(menuTune);
+    EXPECT_EQ(speaker.looks.size(), 1U) << "a ready device is not waited for";
+}
+
+// An end thrown while the device is awaited leaves play with nothing queued or sounding.
+TEST(TunePlayerOpeningDeviceTest, AnEndThrownWhileWaitingForTheDeviceLeavesNothingQueued) {
+    struct WindowClosed {};
+    ManualClock clock;
+    OpeningToneGenerator speaker(clock, 5);
+    TunePlayer player(clock, speaker);
+    player.setWhileWaiting([] { throw WindowClosed{}; });
+    EXPECT_THROW(player.play(introTune), WindowClosed);
+    EXPECT_TRUE(player.silent());
+    EXPECT_FALSE(clock.running());
+    EXPECT_TRUE(speaker.events().empty());
+}
+
 TEST_F(TunePlayerTest, AFaultyStringSoundsNoneOfItsNotes) {
     expectIllegalFunctionCall("CDE X");
     clock.runTicks(1000);
