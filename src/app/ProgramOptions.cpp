@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <utility>
+
+#include "console/PrintableText.h"
 
 namespace zarnobel {
 namespace {
@@ -41,23 +42,6 @@ const ProgramOption* findOption(std::string_view name) {
     return found == optionTable.end() ? nullptr : found;
 }
 
-// The argument as it may be shown on a terminal: bytes outside printable ASCII, and the
-// backslash, as \xHH, so that no argument can reach the terminal as a control sequence.
-std::string printable(std::string_view argument) {
-    std::string shown;
-    for (const char byte : argument) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code >= 0x20 && code < 0x7F && code != '\\') {
-            shown += byte;
-        } else {
-            std::array<char, 5> escaped{};
-            std::snprintf(escaped.data(), escaped.size(), "\\x%02x", code);
-            shown += escaped.data();
-        }
-    }
-    return shown;
-}
-
 // The complaint's line, then the hint, as GNU programs write them.
 ProgramRequest refuse(const std::string& complaint) {
     return {.kind = ProgramRequest::Kind::refuseArguments,
@@ -66,7 +50,7 @@ ProgramRequest refuse(const std::string& complaint) {
 }
 
 std::string quoted(std::string_view argument) {
-    return "'" + printable(argument) + "'";
+    return "'" + printableText(argument) + "'";
 }
 
 // What the argument at next does to the request while options are still read; an option that

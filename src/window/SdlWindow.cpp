@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/PrintableText.h"
 #include "picture/PictureGeometry.h"
 #include "window/DisplayProbe.h"
 #include "window/WindowIcon.h"
@@ -23,7 +24,8 @@ constexpr const char* windowClass = "zarnobel";
 constexpr int iconScale = 3;
 
 [[noreturn]] void unavailable(std::string_view what) {
-    throw WindowUnavailable("cannot open a window: " + std::string(what) + ": " + SDL_GetError());
+    throw WindowUnavailable("cannot open a window: " + std::string(what) + ": " +
+                            printableText(SDL_GetError()));
 }
 
 bool envSet(const char* name) {
@@ -37,8 +39,8 @@ struct DesktopDisplay {
 };
 constexpr DesktopDisplay desktopDisplays[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
 
-// The drivers of the displays named, as SDL's list ("x11,wayland"), and the names
-// ("DISPLAY=:1, WAYLAND_DISPLAY=wayland-0").
+// The drivers of the displays named, as SDL's list ("x11,wayland"), and the names as they may be
+// shown ("DISPLAY=:1, WAYLAND_DISPLAY=wayland-0").
 struct NamedDisplays {
     std::string drivers;
     std::string names;
@@ -58,7 +60,7 @@ NamedDisplays namedDisplays() {
     for (const auto& [variable, driver] : desktopDisplays) {
         if (envSet(variable)) {
             named.names += (named.names.empty() ? "" : ", ") + std::string(variable) + "=" +
-                           std::getenv(variable);
+                           printableText(std::getenv(variable));
             if (reachable(driver, std::getenv(variable))) {
                 named.drivers += (named.drivers.empty() ? "" : ",") + std::string(driver);
             }
