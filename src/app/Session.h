@@ -51,9 +51,11 @@ class Session : private KeySource {
     // the screen is shown again where it changed by itself.
     void attendDuringTune();
     void takeArrivedKeys();
-    // Until fd has something to read, answering the display meanwhile; false when the next key
-    // typed is one that `leaves` names.
-    bool awaitFile(int fd, Console::KeyTest leaves);
+    // Until fd has something to read, answering the display meanwhile; false when a key typed is
+    // one that `leaves` names.
+    bool awaitFile(int fd, Console::KeyTest leaves, Console::LeaveLook look);
+    // Takes the typed keys through the first that `leaves` names, where the screen can be seen.
+    bool takeLeavingKey(Console::KeyTest leaves);
     [[nodiscard]] std::optional<DisplayClock::time_point> deadline() const;
     void take(const DisplayEvents& events);
     void throwIfClosed() const;
