@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     if (request.window) {
         return startWindowProgram(argv);
     }
-    return runProgram(request, [](const std::function<void()>& /*beep*/) {
-        return std::make_unique<TerminalDisplay>();
-    });
+    return endWithoutWaitingForTheSpeaker(runProgram(
+        request,
+        [](const std::function<void()>& /*beep*/) { return std::make_unique<TerminalDisplay>(); }));
 }

@@ -1,6 +1,7 @@
 #include "audio/OpeningSpeaker.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <mutex>
@@ -10,6 +11,15 @@
 #include "sound/ToneChangeQueue.h"
 
 namespace zarnobel {
+namespace {
+
+std::atomic<int> openingThreads{0};
+
+}  // namespace
+
+bool speakerOpeningUnderWay() {
+    return openingThreads.load() > 0;
+}
 
 // What the speaker and its opening thread share; the thread holds it for as long as it runs,
 // which may be longer than the speaker lives.
@@ -68,6 +78,7 @@ OpeningSpeaker::OpeningSpeaker(Opener open) : shared_(std::make_shared<Shared>()
     try {
         // Detached: the end of the program never waits on an open that hangs. The process ends
         // with the thread still inside the open, which touches nothing the end takes down.
+        ++openingThreads;
         threadWithoutSignals([shared = shared_, open = std::move(open)] {
             std::unique_ptr<ToneGenerator> device;
             try {
@@ -77,8 +88,10 @@ OpeningSpeaker::OpeningSpeaker(Opener open) : shared_(std::make_shared<Shared>()
             if (device) {
                 shared->adopt(std::move(device));
             }
+            --openingThreads;
         }).detach();
     } catch (const std::exception&) {  // no thread: the speaker stays silent
+        --openingThreads;
     }
 }
 
