@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -198,6 +199,29 @@ TEST(SoundWithoutTheLibrary, TheProgramRunsSilent) {
     EXPECT_EQ(harness.waitExit(), 0);
     EXPECT_EQ(harness.terminalSettingsChanges(), "");
     EXPECT_FALSE(std::filesystem::exists(recording)) << "the speaker found a library";
+}
+
+// The threads of a process.
+std::size_t threadCount(pid_t process) {
+    std::error_code failure;
+    const std::filesystem::directory_iterator tasks("/proc/" + std::to_string(process) + "/task",
+                                                    failure);
+    return failure ? 0 : static_cast<std::size_t>(std::distance(tasks, {}));
+}
+
+// ALSA's configuration named as /dev/zero, which ALSA would read without end, its memory growing
+// by the second: the speaker stays silent and its opening thread ends, leaving the program's own
+// two (the main one and the tick clock's).
+TEST(SoundConfigurationNotARegularFile, LeavesTheSpeakerSilentAndTheOpeningEnds) {
+    e2e::TerminalHarness harness;
+    harness.start({.environment = {{"ALSA_CONFIG_PATH", "/dev/zero"}}});
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    EXPECT_TRUE(harness.waitFor([&] { return threadCount(harness.processId()) == 2; },
+                                e2e::defaultTimeout, "the opening thread's end"));
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
 }
 
 // A sound library whose constructor never returns: the opening thread holds the dynamic
