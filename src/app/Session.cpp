@@ -5,7 +5,6 @@
 #include <thread>
 #include <utility>
 
-#include "console/OutputFailure.h"
 #include "console/ProgramEnd.h"
 
 namespace zarnobel {
@@ -36,10 +35,12 @@ Session::Session(Display& display, TickClock& clock, ToneGenerator& speaker, Pau
     player_.setWhileWaiting([this] { attendDuringTune(); });
 }
 
+// Nothing escapes: a failure on the way out (the output, no memory for the last screen) is
+// told by main where it can be, and the display has been given back by then.
 Session::~Session() {
     try {
         finish();
-    } catch (const OutputFailure&) {  // the output failed on the way out; main tells it
+    } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor throws nothing
     }
 }
 
@@ -204,7 +205,7 @@ void Session::finish() {
         if (display_.holdsLastScreen() && !lastKeyAnswered_) {
             awaitPress();
         }
-    } catch (const OutputFailure&) {
+    } catch (...) {
         display_.giveBack();
         throw;
     }

@@ -38,7 +38,7 @@ class Session : private KeySource {
     // the display; returns the exit status.
     int reportFatalError(const FatalErrorRaised& error);
     // Stops the player and the clock, shows the last screen (until a key or a close where the
-    // display holds it) and gives the display back.
+    // display holds it) and gives the display back, also where that fails and throws.
     void finish();
 
   private:
