@@ -76,8 +76,8 @@ TEST(AlsaConfigurationFiles, OnlyRegularFilesAndFoldersAreRead) {
     for (const std::string& file : readable) {
         EXPECT_EQ(irregularConfigurationFile({file}), std::nullopt) << file;
     }
-    for (const std::string& file : {std::string("/dev/zero"), (folder / "zero").string(),
-                                   (folder / "fifo").string()}) {
+    for (const std::string& file :
+         {std::string("/dev/zero"), (folder / "zero").string(), (folder / "fifo").string()}) {
         EXPECT_EQ(irregularConfigurationFile({readable[0], readable[1], file, readable[2]}),
                   std::optional<std::string>(file));
     }
