@@ -116,7 +116,8 @@ std::string programHelp(const ProgramFacts& facts) {
         "equipment, recipes, beer styles, and where to buy supplies, full-screen in an\n"
         "80x25 color terminal. With no option it takes over the terminal; with standard\n"
         "input and output redirected it reads keys from the input and writes its texts\n"
-        "to the output.\n"
+        "to the output. A terminal that cannot move its cursor (TERM=dumb) is refused\n"
+        "with exit status 1; redirect the output to read the texts as a stream there.\n"
         "\n";
     for (const ProgramOption& option : optionTable) {
         std::string line = "  " + std::string(option.name);

@@ -12,6 +12,7 @@
 #include "terminal/KeyInput.h"
 #include "terminal/TerminalModes.h"
 #include "terminal/TerminalPresenter.h"
+#include "terminal/TerminfoEntry.h"
 
 namespace zarnobel {
 
@@ -40,6 +41,9 @@ class TerminalDisplay : public Display {
 
     const bool inputIsTerminal_;
     const bool outputIsTerminal_;
+    // Read before the terminal is taken over, so that an entry that cannot be read holds up no
+    // terminal in raw mode.
+    TerminfoEntry terminfo_;
     TerminalModes modes_;
     FdWriter output_;
     std::optional<TerminalPresenter> presenter_;
