@@ -71,8 +71,8 @@ unibi_term* readEntryFile(const std::string& file) {
 
 }  // namespace
 
-void TerminfoEntry::Deleter::operator()(unibi_term* entry) const {
-    unibi_destroy(entry);
+void TerminfoEntry::Deleter::operator()(unibi_term* terminfo) const {
+    unibi_destroy(terminfo);
 }
 
 std::vector<std::string> terminfoCandidates(const std::string& terminalType,

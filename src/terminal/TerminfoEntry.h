@@ -15,7 +15,7 @@ namespace zarnobel {
 
 struct TerminfoEntry {
     struct Deleter {
-        void operator()(unibi_term* entry) const;
+        void operator()(unibi_term* terminfo) const;
     };
     // Nothing where the type has no entry, or where the first file found is no regular file or
     // no entry.
