@@ -36,7 +36,6 @@ using VariableLookup = std::function<const char*(const char* name)>;
 std::vector<std::string> terminfoCandidates(const std::string& terminalType,
                                             const VariableLookup& environment);
 
-TerminfoEntry readTerminfoEntry(const std::string& terminalType,
-                                const VariableLookup& environment);
+TerminfoEntry readTerminfoEntry(const std::string& terminalType, const VariableLookup& environment);
 
 }  // namespace zarnobel

@@ -37,8 +37,8 @@ TEST(TerminfoEntry, CandidatesInUnibiliumsOrder) {
         {"TERMINFO", "/t"}, {"HOME", "/h"}, {"TERMINFO_DIRS", "/a::/b"}};
     const std::vector<std::string> files = terminfoCandidates("xterm", lookupIn(variables));
     const std::vector<std::string> first = {
-        "/t/x/xterm",           "/t/78/xterm", "/h/.terminfo/x/xterm", "/h/.terminfo/78/xterm",
-        "/a/x/xterm",           "/a/78/xterm", "/b/x/xterm",           "/b/78/xterm",
+        "/t/x/xterm", "/t/78/xterm", "/h/.terminfo/x/xterm", "/h/.terminfo/78/xterm",
+        "/a/x/xterm", "/a/78/xterm", "/b/x/xterm",           "/b/78/xterm",
     };
     ASSERT_GT(files.size(), first.size());
     EXPECT_EQ(std::vector<std::string>(files.begin(), files.begin() + 8), first);
@@ -69,8 +69,8 @@ const EntryCase entryCases[] = {
      [](const fs::path& file) { fs::create_symlink("/lib/terminfo/x/xterm", file); }, true, true},
     {"Fifo", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false,
      false},
-    {"LinkToTheTerminal", [](const fs::path& file) { fs::create_symlink("/dev/tty", file); },
-     false, false},
+    {"LinkToTheTerminal", [](const fs::path& file) { fs::create_symlink("/dev/tty", file); }, false,
+     false},
     {"LinkToZero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, false,
      false},
     {"Folder", [](const fs::path& file) { fs::create_directory(file); }, false, false},
