@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <utility>
+
+#include "console/PrintableText.h"
 
 namespace zarnobel {
 namespace {
@@ -73,23 +74,6 @@ const ProgramOption* findOption(std::string_view name) {
     return found == optionTable.end() ? nullptr : found;
 }
 
-// The argument as it may be shown on a terminal: bytes outside printable ASCII, and the
-// backslash, as \xHH, so that no argument can reach the terminal as a control sequence.
-std::string printable(std::string_view argument) {
-    std::string shown;
-    for (const char byte : argument) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code >= 0x20 && code < 0x7F && code != '\\') {
-            shown += byte;
-        } else {
-            std::array<char, 5> escaped{};
-            std::snprintf(escaped.data(), escaped.size(), "\\x%02x", code);
-            shown += escaped.data();
-        }
-    }
-    return shown;
-}
-
 // The complaint's line, then the hint, as GNU programs write them.
 ProgramRequest refuse(const std::string& complaint) {
     return {.kind = ProgramRequest::Kind::refuseArguments,
@@ -98,7 +82,7 @@ ProgramRequest refuse(const std::string& complaint) {
 }
 
 std::string quoted(std::string_view argument) {
-    return "'" + printable(argument) + "'";
+    return "'" + printableText(argument) + "'";
 }
 
 // What the argument at next does to the request while options are still read; an option that
@@ -164,7 +148,8 @@ std::string programHelp(const ProgramFacts& facts) {
         "equipment, recipes, beer styles, and where to buy supplies, full-screen in an\n"
         "80x25 color terminal. With no option it takes over the terminal; with standard\n"
         "input and output redirected it reads keys from the input and writes its texts\n"
-        "to the output.\n"
+        "to the output. A terminal that cannot move its cursor (TERM=dumb) is refused\n"
+        "with exit status 1; redirect the output to read the texts as a stream there.\n"
         "\n";
     for (const ProgramOption& option : optionTable) {
         std::string line = "  " + std::string(option.name);

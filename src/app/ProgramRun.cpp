@@ -1,5 +1,7 @@
 #include "app/ProgramRun.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,6 +16,7 @@
 #include "app/Session.h"
 #include "app/StandardDescriptors.h"
 #include "audio/OpenSpeaker.h"
+#include "audio/OpeningSpeaker.h"
 #include "audio/SpeakerBeep.h"
 #include "audio/ThreadTickClock.h"
 #include "console/OutputFailure.h"
@@ -84,6 +87,14 @@ int checkStandardStreams(const ProgramRequest& request) {
 }
 
 }  // namespace
+
+int endWithoutWaitingForTheSpeaker(int exitStatus) {
+    std::fflush(nullptr);
+    if (speakerOpeningUnderWay()) {
+        ::_exit(exitStatus);
+    }
+    return exitStatus;
+}
 
 int runProgram(const ProgramRequest& request, const DisplayOpening& openDisplay) {
     if (const int status = checkStandardStreams(request); status != 0) {

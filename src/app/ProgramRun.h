@@ -25,4 +25,9 @@ int answerWithoutSession(const ProgramRequest& request);
 // made, the screens shown, the end; the exit status.
 int runProgram(const ProgramRequest& request, const DisplayOpening& openDisplay);
 
+// After runProgram, with the display given back: flushes the output and, where a thread may still
+// hold the dynamic loader (a speaker's opening under way), ends the process at once without the
+// exit handlers, which would wait for it. Otherwise returns the status for main to return.
+int endWithoutWaitingForTheSpeaker(int exitStatus);
+
 }  // namespace zarnobel

@@ -5,7 +5,6 @@
 #include <thread>
 #include <utility>
 
-#include "console/OutputFailure.h"
 #include "console/ProgramEnd.h"
 
 namespace zarnobel {
@@ -29,15 +28,19 @@ Session::Session(Display& display, TickClock& clock, ToneGenerator& speaker, Pau
       player_(clock, speaker),
       keyboard_(*this),
       console_{display_.screen(), keyboard_, player_, [this] { present(); },
-               [this](int fd, Console::KeyTest leaves) { return awaitFile(fd, leaves); }} {
+               [this](int fd, Console::KeyTest leaves, Console::LeaveLook look) {
+                   return awaitFile(fd, leaves, look);
+               }} {
     player_.setBeforeWait([this] { present(); });
     player_.setWhileWaiting([this] { attendDuringTune(); });
 }
 
+// Nothing escapes: a failure on the way out (the output, no memory for the last screen) is
+// told by main where it can be, and the display has been given back by then.
 Session::~Session() {
     try {
         finish();
-    } catch (const OutputFailure&) {  // the output failed on the way out; main tells it
+    } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor throws nothing
     }
 }
 
@@ -98,14 +101,16 @@ void Session::attendDuringTune() {
     display_.show();
 }
 
-// A file that has more at once (a regular one always has) costs one look and no present, and
-// the keys wait for their prompts as ever. A file that makes the read wait shows the screen first
-// and waits together with the keys: then the next key, if it leaves, leaves.
-bool Session::awaitFile(int fd, Console::KeyTest leaves) {
+// A file that has more at once (a regular one always has) costs one look and no present. A file
+// that makes the read wait shows the screen first and waits together with the keys. A key that
+// leaves, leaves once the read would wait, and also where `look` asks for it before every read:
+// a file that always has more (a FIFO fed without a pause, a huge sparse file) is left at once
+// all the same.
+bool Session::awaitFile(int fd, Console::KeyTest leaves, Console::LeaveLook look) {
     for (bool first = true;; first = false) {
         if (!first) {
             present();
-            if (display_.screenVisible() && keys_.takeIf(leaves)) {
+            if (takeLeavingKey(leaves)) {
                 return false;
             }
         }
@@ -115,9 +120,13 @@ bool Session::awaitFile(int fd, Console::KeyTest leaves) {
         take(events);
         throwIfClosed();
         if (readable) {
-            return true;
+            return look == Console::LeaveLook::onceReadWaits || !takeLeavingKey(leaves);
         }
     }
+}
+
+bool Session::takeLeavingKey(Console::KeyTest leaves) {
+    return display_.screenVisible() && keys_.takeThrough(leaves);
 }
 
 std::optional<DisplayClock::time_point> Session::deadline() const {
@@ -212,7 +221,7 @@ void Session::finish() {
         if (display_.holdsLastScreen() && !lastKeyAnswered_) {
             awaitPress();
         }
-    } catch (const OutputFailure&) {
+    } catch (...) {
         display_.giveBack();
         throw;
     }

@@ -38,7 +38,7 @@ class Session : private KeySource {
     // the display; returns the exit status.
     int reportFatalError(const FatalErrorRaised& error);
     // Stops the player and the clock, shows the last screen (until a key or a close where the
-    // display holds it) and gives the display back.
+    // display holds it) and gives the display back, also where that fails and throws.
     void finish();
 
   private:
@@ -51,9 +51,11 @@ class Session : private KeySource {
     // the screen is shown again where it changed by itself.
     void attendDuringTune();
     void takeArrivedKeys();
-    // Until fd has something to read, answering the display meanwhile; false when the next key
-    // typed is one that `leaves` names.
-    bool awaitFile(int fd, Console::KeyTest leaves);
+    // Until fd has something to read, answering the display meanwhile; false when a key typed is
+    // one that `leaves` names.
+    bool awaitFile(int fd, Console::KeyTest leaves, Console::LeaveLook look);
+    // Takes the typed keys through the first that `leaves` names, where the screen can be seen.
+    bool takeLeavingKey(Console::KeyTest leaves);
     [[nodiscard]] std::optional<DisplayClock::time_point> deadline() const;
     // The display's wait, without the keys typed while the screen cannot be seen.
     DisplayEvents look(const EventWait& wait);

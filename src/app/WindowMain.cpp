@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
         return answerWithoutSession(request);
     }
     request.window = true;
-    return runProgram(request, openWindowDisplay);
+    return endWithoutWaitingForTheSpeaker(runProgram(request, openWindowDisplay));
 }

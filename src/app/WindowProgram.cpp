@@ -31,14 +31,18 @@ std::vector<std::filesystem::path> candidates() {
 
 }  // namespace
 
+// The first failure that is not a missing file is the one told: a window program that is there
+// but cannot run says why, even where the next candidate is missing.
 int startWindowProgram(char** argv) {
-    int lastError = ENOENT;
+    int firstError = ENOENT;
     for (const std::filesystem::path& program : candidates()) {
-        ::execv(program.c_str(), argv);
-        lastError = errno;  // only returns where it could not start the program
+        ::execv(program.c_str(), argv);  // only returns where it could not start the program
+        if (firstError == ENOENT) {
+            firstError = errno;
+        }
     }
     tell("cannot start the window program " + std::string(windowProgramName) + ": " +
-         std::strerror(lastError));
+         std::strerror(firstError));
     return EXIT_FAILURE;
 }
 

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     }
     const TerminalRequests terminal{.fitTerminal = request.fitTerminal,
                                     .colors = colorDepthAsked(request.colors)};
-    return runProgram(request, [&terminal](const std::function<void()>& /*beep*/) {
-        return std::make_unique<TerminalDisplay>(terminal);
-    });
+    return endWithoutWaitingForTheSpeaker(
+        runProgram(request, [&terminal](const std::function<void()>& /*beep*/) {
+            return std::make_unique<TerminalDisplay>(terminal);
+        }));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -13,6 +14,15 @@
 #include "sound/ToneChangeQueue.h"
 
 namespace zarnobel {
+namespace {
+
+std::atomic<int> openingThreads{0};
+
+}  // namespace
+
+bool speakerOpeningUnderWay() {
+    return openingThreads.load() > 0;
+}
 
 // What the speaker and its opening thread share; the thread holds it for as long as it runs,
 // which may be longer than the speaker lives.
@@ -89,6 +99,7 @@ OpeningSpeaker::OpeningSpeaker(Opener open, std::chrono::milliseconds readyBound
     try {
         // Detached: the end of the program never waits on an open that hangs. The process ends
         // with the thread still inside the open, which touches nothing the end takes down.
+        ++openingThreads;
         threadWithoutSignals([shared = shared_, open = std::move(open)] {
             std::unique_ptr<ToneGenerator> device;
             try {
@@ -96,8 +107,10 @@ OpeningSpeaker::OpeningSpeaker(Opener open, std::chrono::milliseconds readyBound
             } catch (const std::exception&) {  // no device: the speaker stays silent
             }
             shared->adopt(std::move(device));
+            --openingThreads;
         }).detach();
     } catch (const std::exception&) {  // no thread: the speaker stays silent
+        --openingThreads;
         shared_->adopt(nullptr);
     }
 }

@@ -47,4 +47,8 @@ class OpeningSpeaker final : public ToneGenerator {
     std::shared_ptr<Shared> shared_;
 };
 
+// A speaker's opening thread is still at work, perhaps inside the dynamic loader: the process
+// then ends without its exit handlers, which would wait for the loader's lock.
+bool speakerOpeningUnderWay();
+
 }  // namespace zarnobel

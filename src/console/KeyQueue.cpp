@@ -1,5 +1,8 @@
 #include "console/KeyQueue.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zarnobel {
 
 bool KeyQueue::push(std::string keyText) {
@@ -19,11 +22,12 @@ std::optional<std::string> KeyQueue::take() {
     return key;
 }
 
-bool KeyQueue::takeIf(bool (*wanted)(const std::string& keyText)) {
-    if (keys_.empty() || !wanted(keys_.front())) {
+bool KeyQueue::takeThrough(bool (*wanted)(const std::string& keyText)) {
+    const auto found = std::find_if(keys_.begin(), keys_.end(), wanted);
+    if (found == keys_.end()) {
         return false;
     }
-    keys_.pop_front();
+    keys_.erase(keys_.begin(), std::next(found));
     return true;
 }
 

@@ -16,8 +16,9 @@ class KeyQueue {
     // False when the key was dropped.
     bool push(std::string keyText);
     std::optional<std::string> take();
-    // Takes the oldest key only where it is one of those `wanted` says; true when it did.
-    bool takeIf(bool (*wanted)(const std::string& keyText));
+    // Takes the keys up to and including the oldest one that `wanted` says; true when there was
+    // one. Nothing is taken where there is none.
+    bool takeThrough(bool (*wanted)(const std::string& keyText));
     void clear() { keys_.clear(); }
 
     [[nodiscard]] bool empty() const { return keys_.empty(); }

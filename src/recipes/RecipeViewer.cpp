@@ -18,14 +18,19 @@ constexpr std::string_view pageBreak = "~";
 // While a long read runs, the cleared screen and the lines so far are shown at least this often.
 constexpr auto progressPeriod = std::chrono::milliseconds(100);
 
-// A Q or q typed while a read waits leaves the listing, as at a page break.
+// A Q or q typed while the file is read leaves the listing, as at a page break.
 struct ListingLeft {};
 
-// Every read waits for the file together with the keys and the display's events.
+// Every read waits for the file together with the keys and the display's events. A Q or q typed
+// before the file's first block is read answers its first page break; from then on, it leaves
+// between any two blocks, however fast they come.
 void waitEachRead(RecipeFile& file, Console& console) {
     if (console.awaitFile) {
-        file.setBeforeEachRead([&console](int descriptor) {
-            if (!console.awaitFile(descriptor, isQuitKey)) {
+        file.setBeforeEachRead([&console, first = true](int descriptor) mutable {
+            const auto look =
+                first ? Console::LeaveLook::onceReadWaits : Console::LeaveLook::beforeEveryRead;
+            first = false;
+            if (!console.awaitFile(descriptor, isQuitKey, look)) {
                 throw ListingLeft{};
             }
         });

@@ -71,6 +71,10 @@ KeyDecoder KeyDecoder::forTerminal(int fd) {
     return KeyDecoder(typeOrNone(std::getenv("TERM")), fd, Clock::now);
 }
 
+KeyDecoder KeyDecoder::forTerminal(int fd, const std::string& terminalType) {
+    return KeyDecoder(terminalType, fd, Clock::now);
+}
+
 KeyDecoder KeyDecoder::forTerminalType(const char* terminalType, Now now) {
     return KeyDecoder(typeOrNone(terminalType), -1, std::move(now));
 }

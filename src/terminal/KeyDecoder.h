@@ -32,6 +32,8 @@ class KeyDecoder {
     // Reads the terminal on fd, of the type that TERM names. It never changes the terminal's
     // modes and writes nothing to it; the terminal display owns both.
     static KeyDecoder forTerminal(int fd);
+    // The same for the type given, whose terminfo entry libtermkey reads ("" for none).
+    static KeyDecoder forTerminal(int fd, const std::string& terminalType);
     // Decodes only the bytes pushed in, as a terminal of the given type (a TERM name) sends them;
     // the waits for the rest of a key are timed by `now`.
     static KeyDecoder forTerminalType(const char* terminalType, Now now = Clock::now);

@@ -46,6 +46,18 @@ bool mayErase(std::int8_t background, const TerminalCapabilities& terminal) {
     return terminal.backgroundErase || background == defaultColor;
 }
 
+// The bytes that move the cursor between two cells of the image, both counted from the area's
+// first row and column.
+ShortBytes motionIn(const TerminalImage& image, const CursorState& from, int row, int column,
+                    const TerminalCapabilities& terminal) {
+    CursorState inWindow = from;
+    if (from.known()) {
+        inWindow.row += image.top - 1;
+        inWindow.column += image.left - 1;
+    }
+    return cursorMotion(inWindow, row + image.top - 1, column + image.left - 1, terminal);
+}
+
 // What the pen must be to write a cell: a blank takes any foreground and no blink.
 Pen penFor(const TerminalCell& cell, const std::optional<Pen>& current, std::int8_t preferred) {
     if (!cell.blank()) {
@@ -71,13 +83,13 @@ struct RowWork {
 
 class RowPainter {
   public:
-    RowPainter(RowWork& work, const TerminalCell* wanted, int row, int terminalRows,
+    RowPainter(RowWork& work, const TerminalCell* wanted, int row, const TerminalImage& image,
                const TerminalCapabilities& terminal, ColorDepth depth, const GlyphSet& glyphs)
         : work_(work),
           wanted_(wanted),
           row_(row),
           columns_(static_cast<int>(work.cells.size())),
-          terminalRows_(terminalRows),
+          image_(image),
           terminal_(terminal),
           depth_(depth),
           glyphs_(glyphs),
@@ -163,7 +175,7 @@ class RowPainter {
             setPen(cell, column);
             return;
         }
-        const ShortBytes motion = cursorMotion(work_.cursor, row_, column, terminal_);
+        const ShortBytes motion = motionIn(image_, work_.cursor, row_, column, terminal_);
         int bestCost = static_cast<int>(motion.size()) + penCost(work_.pen, cell, column);
         int bestStart = 0;
         std::string_view bestPrefix;
@@ -183,14 +195,16 @@ class RowPainter {
         if (cursor.known() && cursor.row == row_ && !cursor.pendingWrap) {
             offer(cursor.column, "");
         }
+        // The row's start is the area's only where the area starts at the window's left edge.
+        const bool rowStartInArea = image_.left == 1;
         if (writes && cursor.known() && cursor.pendingWrap && cursor.row == row_ - 1 &&
-            terminal_.deferredWrap) {
+            terminal_.deferredWrap && rowStartInArea) {
             offer(1, "");
         }
-        if (cursor.known() && cursor.row == row_ - 1) {
+        if (cursor.known() && cursor.row == row_ - 1 && rowStartInArea) {
             offer(1, "\r\n");
         }
-        if (cursor.known() && cursor.row == row_) {
+        if (cursor.known() && cursor.row == row_ && rowStartInArea) {
             offer(1, "\r");
         }
         if (terminal_.lineFeedKeepsColumn && cursor.known() && cursor.row == row_ - 1 &&
@@ -235,9 +249,9 @@ class RowPainter {
     }
 
     void placeCursorAfter(int column) {
-        if (column < columns_) {
+        if (column < columns_ || !image_.reachesRightEdge()) {
             work_.cursor = {row_, column + 1, false};
-        } else if (terminal_.deferredWrap && row_ < terminalRows_) {
+        } else if (terminal_.deferredWrap && row_ + image_.top - 1 < image_.windowRows) {
             work_.cursor = {row_, columns_, true};
         } else {
             work_.cursor = {};
@@ -263,7 +277,7 @@ class RowPainter {
                 return 0;
             }
             return static_cast<int>(
-                cursorMotion({row_, from, false}, row_, after, terminal_).size());
+                motionIn(image_, {row_, from, false}, row_, after, terminal_).size());
         };
         const int plainCost = count * glyphLength;
         // A terminal may wrap too early after a repeat that stops one short of the last column
@@ -326,7 +340,7 @@ class RowPainter {
     const TerminalCell* wanted_;
     int row_;
     int columns_;
-    int terminalRows_;
+    const TerminalImage& image_;
     const TerminalCapabilities& terminal_;
     ColorDepth depth_;
     const GlyphSet& glyphs_;
@@ -342,7 +356,7 @@ class Painter {
 
     // Erases from a cell to the end of the screen in a background.
     void eraseBelow(int row, int column, std::int8_t background) {
-        out += cursorMotion(shown.cursor, row, column, terminal_).view();
+        out += motionIn(wanted_, shown.cursor, row, column, terminal_).view();
         shown.cursor = {row, column, false};
         const Pen pen = penFor({U' ', defaultColor, background, false}, shown.pen, noPreference);
         out += penChange(shown.pen, pen, form()).view();
@@ -375,7 +389,8 @@ class Painter {
         const int columns = wanted_.columns;
         const TerminalCell* wanted = &wanted_.at(row, 1);
         TerminalCell* cells = &shown.image.at(row, 1);
-        if (row == wanted_.rows && terminal_.lastCellScrolls) {
+        if (row == wanted_.rows && terminal_.lastCellScrolls && wanted_.reachesBottom() &&
+            wanted_.reachesRightEdge()) {
             // The row without its last cell, which a write would scroll; that cell comes after.
             lastRow_.assign(wanted, wanted + columns);
             lastRow_.back() = cells[columns - 1];
@@ -389,7 +404,7 @@ class Painter {
     void paintCells(int row, const TerminalCell* wanted, TerminalCell* cells) {
         const int columns = wanted_.columns;
         RowWork& plain = load(plainWork_, cells, columns);
-        RowPainter plainPainter(plain, wanted, row, wanted_.rows, terminal_, depth_, glyphs_);
+        RowPainter plainPainter(plain, wanted, row, wanted_, terminal_, depth_, glyphs_);
         if (plainPainter.nextNeeded(1, columns) > columns) {
             return;
         }
@@ -402,9 +417,13 @@ class Painter {
                wanted[tailStart - 2].background == background) {
             --tailStart;
         }
-        if (terminal_.eraseLine && tailStart <= columns && mayErase(background, terminal_)) {
+        // An erase to the row's end reaches the window's margin right of the area, which shows
+        // the margin's background.
+        const bool marginKept = background == wanted_.margin || wanted_.reachesRightEdge();
+        if (terminal_.eraseLine && tailStart <= columns && mayErase(background, terminal_) &&
+            marginKept) {
             RowWork& erasing = load(eraseWork_, cells, columns);
-            RowPainter erasePainter(erasing, wanted, row, wanted_.rows, terminal_, depth_, glyphs_);
+            RowPainter erasePainter(erasing, wanted, row, wanted_, terminal_, depth_, glyphs_);
             const int eraseFrom = erasePainter.nextNeeded(tailStart, columns);
             if (eraseFrom <= columns &&
                 erasePainter.paint(eraseFrom, background, plain.out.size())) {
@@ -454,7 +473,7 @@ class Painter {
     }
 
     void moveTo(int row, int column) {
-        out += cursorMotion(shown.cursor, row, column, terminal_).view();
+        out += motionIn(wanted_, shown.cursor, row, column, terminal_).view();
         shown.cursor = {row, column, false};
     }
 
@@ -500,19 +519,67 @@ std::int8_t commonBlankBackground(const TerminalImage& wanted, std::size_t first
 void TerminalImage::reset(int rowCount, int columnCount, const TerminalCell& fill) {
     rows = rowCount;
     columns = columnCount;
+    place(1, 1, rowCount, columnCount);
     cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), fill);
 }
 
-void ShownTerminal::forget(int rows, int columns) {
-    image.reset(rows, columns, {unknownGlyph, defaultColor, defaultColor, false});
+void TerminalImage::place(int areaTop, int areaLeft, int rowsOfWindow, int columnsOfWindow) {
+    top = areaTop;
+    left = areaLeft;
+    windowRows = rowsOfWindow;
+    windowColumns = columnsOfWindow;
+}
+
+void ShownTerminal::forget() {
+    image = {};
     cursor = {};
     pen.reset();
     alternate = false;
 }
 
+namespace {
+
+// Makes shown hold wanted's area: unknown cells where the area is the whole window; else, so
+// that the margin around the area is known to be blank, the whole window erased in the margin's
+// background first.
+void takeArea(ShownTerminal& shown, const TerminalImage& wanted,
+              const TerminalCapabilities& terminal, ColorDepth depth, std::string& out) {
+    TerminalImage area = wanted;
+    if (wanted.wholeWindow()) {
+        std::fill(area.cells.begin(), area.cells.end(),
+                  TerminalCell{unknownGlyph, defaultColor, defaultColor, false});
+        shown.image = std::move(area);
+        return;
+    }
+    const Pen plain{defaultColor, wanted.margin, false};
+    out += penChange(shown.pen, plain, {depth, terminal.brightIsBold}).view();
+    // In the default colours every ECMA-48 terminal erases to a line's end; in another margin
+    // only one that erases in the current background.
+    out += "\x1b[H";
+    if (terminal.eraseDisplay) {
+        out += eraseToScreenEnd;
+    } else {
+        out += eraseToLineEnd;
+        for (int row = 2; row <= wanted.windowRows; ++row) {
+            out += "\r\n";
+            out += eraseToLineEnd;
+        }
+    }
+    std::fill(area.cells.begin(), area.cells.end(),
+              TerminalCell{U' ', defaultColor, wanted.margin, false});
+    shown.image = std::move(area);
+    shown.cursor = {};
+    shown.pen = plain;
+}
+
+}  // namespace
+
 void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
                    const TerminalCapabilities& terminal, ColorDepth depth, const GlyphSet& glyphs,
                    std::string& out) {
+    if (!shown.image.sameArea(wanted)) {
+        takeArea(shown, wanted, terminal, depth, out);
+    }
     std::size_t first = wanted.cells.size();
     std::size_t changed = 0;
     for (std::size_t index = 0; index < wanted.cells.size(); ++index) {
@@ -536,7 +603,10 @@ void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
     };
     std::array<Way, 3> ways{};
     std::size_t wayCount = 0;
-    const std::int8_t common = commonBlankBackground(wanted, first, terminal);
+    // An erase to the end of the screen reaches the margin around an area, which shows the
+    // margin's background.
+    const std::int8_t common =
+        wanted.wholeWindow() ? commonBlankBackground(wanted, first, terminal) : wanted.margin;
     const bool mostlyChanged = changed * 2 > wanted.cells.size() - first;
     if (terminal.eraseDisplay && mostlyChanged) {
         ways[wayCount++] = {true, common};
@@ -545,7 +615,7 @@ void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
     if (terminal.eraseDisplay && !mostlyChanged) {
         ways[wayCount++] = {true, common};
     }
-    if (terminal.eraseDisplay && common != defaultColor) {
+    if (terminal.eraseDisplay && wanted.wholeWindow() && common != defaultColor) {
         ways[wayCount++] = {true, defaultColor};
     }
     std::string bestOut;

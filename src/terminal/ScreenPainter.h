@@ -15,13 +15,35 @@
 
 namespace zarnobel {
 
-// Every cell of the terminal's window, row by row.
+// The cells of an area of the terminal's window, row by row: the whole window, or the part of it
+// that anything is drawn in. The window's cells around the area show blanks in the default
+// colours, and no paint writes them: however large the window, only the area is kept.
 struct TerminalImage {
     int rows = 0;
     int columns = 0;
+    // The area's first row and column in the window, and the window's size.
+    int top = 1;
+    int left = 1;
+    int windowRows = 0;
+    int windowColumns = 0;
+    // The background of the window's margin around an area: erased once, never written again.
+    std::int8_t margin = defaultColor;
     std::vector<TerminalCell> cells;
 
+    // The whole window of that size.
     void reset(int rowCount, int columnCount, const TerminalCell& fill);
+    // Moves the area to its place in a window of that size.
+    void place(int areaTop, int areaLeft, int rowsOfWindow, int columnsOfWindow);
+    [[nodiscard]] bool wholeWindow() const {
+        return rows == windowRows && columns == windowColumns;
+    }
+    [[nodiscard]] bool reachesRightEdge() const { return left + columns - 1 == windowColumns; }
+    [[nodiscard]] bool reachesBottom() const { return top + rows - 1 == windowRows; }
+    [[nodiscard]] bool sameArea(const TerminalImage& other) const {
+        return rows == other.rows && columns == other.columns && top == other.top &&
+               left == other.left && windowRows == other.windowRows &&
+               windowColumns == other.windowColumns && margin == other.margin;
+    }
     TerminalCell& at(int row, int column) {
         return cells[static_cast<std::size_t>((row - 1) * columns + column - 1)];
     }
@@ -38,11 +60,12 @@ struct ShownTerminal {
     bool alternate = false;  // in the alternate character set; never between two presents
 
     // Nothing known: after a resize, a stop or anything else that may have written to it.
-    void forget(int rows, int columns);
+    void forget();
 };
 
-// Appends to out the bytes that make the terminal show `wanted` (of the same size as shown),
-// and brings `shown` up to date. Nothing at all where nothing looks different.
+// Appends to out the bytes that make the terminal show `wanted`, and brings `shown` up to date.
+// Where shown holds another area (or none: forgotten), the window around wanted's area is
+// cleared first. Nothing at all where nothing looks different.
 void paintTerminal(ShownTerminal& shown, const TerminalImage& wanted,
                    const TerminalCapabilities& terminal, ColorDepth depth, const GlyphSet& glyphs,
                    std::string& out);

@@ -3,10 +3,18 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+// The library's header declares no C linkage of its own.
+extern "C" {
+#include <unibilium.h>
+}
+
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
+#include "console/PrintableText.h"
 #include "terminal/InputWait.h"
 #include "terminal/StreamKeyInput.h"
 #include "terminal/TerminalKeyInput.h"
@@ -15,11 +23,29 @@
 namespace zarnobel {
 namespace {
 
-std::unique_ptr<KeyInput> makeKeyInput(bool inputIsTerminal) {
+std::unique_ptr<KeyInput> makeKeyInput(bool inputIsTerminal, const std::string& terminalType) {
     if (inputIsTerminal) {
-        return std::make_unique<TerminalKeyInput>(STDIN_FILENO);
+        return std::make_unique<TerminalKeyInput>(STDIN_FILENO, terminalType);
     }
     return std::make_unique<StreamKeyInput>(STDIN_FILENO);
+}
+
+std::string terminalTypeOfThisProcess() {
+    const char* type = std::getenv("TERM");
+    return type != nullptr ? type : "";
+}
+
+// The entry of TERM. A screen on a terminal needs cursor addressing: an entry without it (dumb,
+// a printing terminal) is refused, as a terminal that cannot be taken over.
+TerminfoEntry terminalEntry(bool outputIsTerminal) {
+    const std::string type = terminalTypeOfThisProcess();
+    TerminfoEntry read = readTerminfoEntry(type, &::getenv);
+    if (outputIsTerminal && read.entry &&
+        unibi_get_str(read.entry.get(), unibi_cursor_address) == nullptr) {
+        throw std::runtime_error("cannot use the terminal TERM=" + printableText(type) +
+                                 ": it cannot move its cursor");
+    }
+    return read;
 }
 
 }  // namespace
@@ -27,12 +53,14 @@ std::unique_ptr<KeyInput> makeKeyInput(bool inputIsTerminal) {
 TerminalDisplay::TerminalDisplay(const TerminalRequests& requests)
     : inputIsTerminal_(::isatty(STDIN_FILENO) == 1),
       outputIsTerminal_(::isatty(STDOUT_FILENO) == 1),
+      terminfo_(terminalEntry(outputIsTerminal_)),
       modes_(STDIN_FILENO, inputIsTerminal_, outputIsTerminal_),
       output_(STDOUT_FILENO),
       screen_(outputIsTerminal_ ? TextScreen() : TextScreen(output_)),
-      keys_(makeKeyInput(inputIsTerminal_)) {
+      keys_(makeKeyInput(inputIsTerminal_, terminfo_.keyTerminalType)) {
     if (outputIsTerminal_) {
-        TerminalProfile profile = profileOf(readTerminalEnvironment(STDOUT_FILENO));
+        TerminalProfile profile =
+            profileOf(readTerminalEnvironment(STDOUT_FILENO), terminfo_.entry.get());
         if (requests.colors) {
             profile.depth = *requests.colors;
         }

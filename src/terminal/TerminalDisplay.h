@@ -14,6 +14,7 @@
 #include "terminal/SizeRequest.h"
 #include "terminal/TerminalModes.h"
 #include "terminal/TerminalPresenter.h"
+#include "terminal/TerminfoEntry.h"
 
 namespace zarnobel {
 
@@ -52,6 +53,9 @@ class TerminalDisplay : public Display {
 
     const bool inputIsTerminal_;
     const bool outputIsTerminal_;
+    // Read before the terminal is taken over, so that an entry that cannot be read holds up no
+    // terminal in raw mode.
+    TerminfoEntry terminfo_;
     TerminalModes modes_;
     FdWriter output_;
     std::optional<TerminalPresenter> presenter_;

@@ -21,7 +21,8 @@ std::exception_ptr terminalGone(int error) {
 
 }  // namespace
 
-TerminalKeyInput::TerminalKeyInput(int fd) : fd_(fd), decoder_(KeyDecoder::forTerminal(fd)) {}
+TerminalKeyInput::TerminalKeyInput(int fd, const std::string& terminalType)
+    : fd_(fd), decoder_(KeyDecoder::forTerminal(fd, terminalType)) {}
 
 // Keys read before the input ended are still given; the end comes after the last of them.
 void TerminalKeyInput::take(DisplayEvents& events, std::size_t room) {

@@ -1,6 +1,8 @@
 // Keys from the terminal: libtermkey decodes what arrives on the input descriptor into key presses.
 #pragma once
 
+#include <string>
+
 #include "terminal/KeyDecoder.h"
 #include "terminal/KeyInput.h"
 
@@ -8,7 +10,8 @@ namespace zarnobel {
 
 class TerminalKeyInput : public KeyInput {
   public:
-    explicit TerminalKeyInput(int fd);
+    // terminalType names the terminfo entry libtermkey reads its keys from ("" for none).
+    TerminalKeyInput(int fd, const std::string& terminalType);
 
     [[nodiscard]] int fd() const override { return fd_; }
     // Reads all that has come (a paste too, up to a bound), so that keys beyond room are dropped

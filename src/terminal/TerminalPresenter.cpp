@@ -1,5 +1,6 @@
 #include "terminal/TerminalPresenter.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -26,7 +27,7 @@ TerminalCell terminalCell(const Cell& cell) {
 TerminalPresenter::TerminalPresenter(TextOutput& terminal, ColorDepth depth,
                                      const TerminalCapabilities& capabilities, GlyphSet glyphs)
     : terminal_(terminal), depth_(depth), capabilities_(capabilities), glyphs_(std::move(glyphs)) {
-    shown_.forget(terminalRows_, terminalColumns_);
+    shown_.forget();
 }
 
 TerminalPresenter::TerminalPresenter(TextOutput& terminal, const TerminalProfile& profile)
@@ -37,7 +38,7 @@ TerminalPresenter::TerminalPresenter(TextOutput& terminal, const TerminalProfile
 void TerminalPresenter::resize(int terminalRows, int terminalColumns) {
     terminalRows_ = terminalRows;
     terminalColumns_ = terminalColumns;
-    shown_.forget(terminalRows_, terminalColumns_);
+    shown_.forget();
 }
 
 bool TerminalPresenter::tooSmall() const {
@@ -81,38 +82,43 @@ void TerminalPresenter::present(const TextScreen& screen) {
     }
 }
 
+// Only the frame's area is drawn; the rest of the window is a margin that the painter keeps
+// blank, black where the terminal erases in the current background.
 void TerminalPresenter::drawScreen(const TextScreen& screen) {
-    wanted_.reset(terminalRows_, terminalColumns_, surroundCell);
     const Placement place = placement();
-    if (place.framed) {
-        const TerminalCell frameCell{U' ', defaultColor, static_cast<std::int8_t>(screen.border()),
-                                     false};
-        for (int row = place.top; row < place.top + place.height; ++row) {
-            for (int column = place.left; column < place.left + place.width; ++column) {
-                wanted_.at(row, column) = frameCell;
-            }
-        }
-    }
+    const TerminalCell frameCell{U' ', defaultColor, static_cast<std::int8_t>(screen.border()),
+                                 false};
+    wanted_.reset(place.height, place.width, frameCell);
+    wanted_.place(place.top, place.left, terminalRows_, terminalColumns_);
+    wanted_.margin = capabilities_.backgroundErase ? surroundCell.background : defaultColor;
     const int offset = place.framed ? 1 : 0;
     for (int row = 1; row <= TextScreen::rows; ++row) {
         for (int column = 1; column <= TextScreen::columns; ++column) {
-            wanted_.at(place.top + offset + row - 1, place.left + offset + column - 1) =
-                terminalCell(screen.cell(row, column));
+            wanted_.at(offset + row, offset + column) = terminalCell(screen.cell(row, column));
         }
     }
 }
 
-// The notice in the default colours, centred line by line and as a whole.
+// The notice in the default colours, centred line by line and as a whole; only its lines' area
+// is drawn.
 void TerminalPresenter::drawNotice() {
-    wanted_.reset(terminalRows_, terminalColumns_, outsideCell);
     const std::vector<std::u32string> lines = smallTerminalNotice(terminalColumns_, terminalRows_);
-    const int top = (terminalRows_ - static_cast<int>(lines.size())) / 2 + 1;
+    std::size_t width = 0;
+    for (const std::u32string& line : lines) {
+        width = std::max(width, line.size());
+    }
+    const int height = static_cast<int>(lines.size());
+    const int top = (terminalRows_ - height) / 2 + 1;
+    const int left = (terminalColumns_ - static_cast<int>(width)) / 2 + 1;
+    wanted_.reset(height, static_cast<int>(width), outsideCell);
+    wanted_.place(top, left, terminalRows_, terminalColumns_);
+    wanted_.margin = defaultColor;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::u32string& line = lines[index];
-        const int left = (terminalColumns_ - static_cast<int>(line.size())) / 2 + 1;
+        const int lineLeft = (terminalColumns_ - static_cast<int>(line.size())) / 2 + 1;
         for (std::size_t offset = 0; offset < line.size(); ++offset) {
-            wanted_.at(top + static_cast<int>(index), left + static_cast<int>(offset)).glyph =
-                line[offset];
+            wanted_.at(static_cast<int>(index) + 1, lineLeft - left + 1 + static_cast<int>(offset))
+                .glyph = line[offset];
         }
     }
 }

@@ -24,7 +24,7 @@ class TerminalPresenter {
     // The terminal's size; a change repaints everything at the next present.
     void resize(int terminalRows, int terminalColumns);
     // Forgets what the terminal shows, so the next present writes every cell.
-    void invalidate() { shown_.forget(terminalRows_, terminalColumns_); }
+    void invalidate() { shown_.forget(); }
     void present(const TextScreen& screen);
 
     // Where the shell prompt goes at the end: the terminal row below the last screen, or the row

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/PrintableText.h"
 #include "picture/DesktopScaling.h"
 #include "picture/PictureGeometry.h"
 #include "window/DisplayProbe.h"
@@ -25,7 +26,8 @@ constexpr const char* windowClass = "zarnobel";
 constexpr int iconScale = 3;
 
 [[noreturn]] void unavailable(std::string_view what) {
-    throw WindowUnavailable("cannot open a window: " + std::string(what) + ": " + SDL_GetError());
+    throw WindowUnavailable("cannot open a window: " + std::string(what) + ": " +
+                            printableText(SDL_GetError()));
 }
 
 bool envSet(const char* name) {
@@ -39,8 +41,8 @@ struct DesktopDisplay {
 };
 constexpr DesktopDisplay desktopDisplays[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
 
-// The drivers of the displays named, as SDL's list ("x11,wayland"), the names
-// ("DISPLAY=:1, WAYLAND_DISPLAY=wayland-0"), and the X display's resources where it answered.
+// The drivers of the displays named, as SDL's list ("x11,wayland"), the names as they may be
+// shown ("DISPLAY=:1, WAYLAND_DISPLAY=wayland-0"), and the X display's resources where it answered.
 struct NamedDisplays {
     std::string drivers;
     std::string names;
@@ -71,11 +73,11 @@ bool reachable(std::string_view driver, const std::string& name, NamedDisplays& 
 
 NamedDisplays namedDisplays() {
     NamedDisplays named;
-    for (const auto& [name, driver] : desktopDisplays) {
-        if (envSet(name)) {
-            named.names +=
-                (named.names.empty() ? "" : ", ") + std::string(name) + "=" + std::getenv(name);
-            if (reachable(driver, std::getenv(name), named)) {
+    for (const auto& [variable, driver] : desktopDisplays) {
+        if (envSet(variable)) {
+            named.names += (named.names.empty() ? "" : ", ") + std::string(variable) + "=" +
+                           printableText(std::getenv(variable));
+            if (reachable(driver, std::getenv(variable), named)) {
                 named.drivers += (named.drivers.empty() ? "" : ",") + std::string(driver);
             }
         }

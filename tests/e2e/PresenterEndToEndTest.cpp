@@ -155,6 +155,35 @@ TEST(PresenterEndToEnd, ResizeKeepsTheScreenCentred) {
     EXPECT_EQ(harness.waitExit(), 0);
 }
 
+// A terminal that says it has 65535 x 65535 cells, at the main menu and in a recipe listing:
+// the program draws in the middle of it, holding no copy of its cells, and comes back whole at
+// 80 x 25; the end is the normal one.
+TEST(PresenterEndToEnd, HugeTerminalSizeIsDrawnAndLeft) {
+    TerminalHarness harness;
+    harness.start();
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    for (const TerminalSize huge : {TerminalSize{.columns = 65535, .rows = 65535},
+                                    TerminalSize{.columns = 65535, .rows = 24}}) {
+        harness.reportSize(huge);
+        // The emulator, at 80 x 25, sees the window cleared for the new size.
+        ASSERT_TRUE(harness.waitFor([&] { return harness.textAt(5, 36, 9) != "Main Menu"; },
+                                    defaultTimeout, "the screen drawn for the huge size"));
+        ASSERT_TRUE(harness.isRunning());
+        harness.resize({.columns = 80, .rows = 25});
+        ASSERT_TRUE(harness.waitFor(
+            [&] {
+                return harness.textAt(5, 36, 9) == "Main Menu" &&
+                       harness.textAt(16, 35, 11) == "Choose One:";
+            },
+            defaultTimeout, "the main menu again"));
+    }
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
+    EXPECT_EQ(harness.terminalSettingsChanges(), "");
+}
+
 struct NoticeWindow {
     const char* name;
     TerminalSize size;

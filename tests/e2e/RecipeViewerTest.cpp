@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -335,6 +337,71 @@ TEST_F(RecipesInTerminal, StalledFifoShowsTheClearedScreenAndQLeaves) {
     EXPECT_EQ(harness_.waitExit(), 0);
     ::close(stalled);
 }
+
+// A listing that never ends, or takes a minute: a FIFO whose writer writes without a pause, or
+// an 8 GB sparse file of NULs after its first line. Q or q leaves it at once all the same.
+struct EndlessListingCase {
+    const char* name;
+    bool fifo;  // else the sparse file
+    const char* keys;
+};
+
+void PrintTo(const EndlessListingCase& listing, std::ostream* out) {
+    *out << listing.name;
+}
+
+class EndlessListing : public RecipesInTerminal,
+                       public testing::WithParamInterface<EndlessListingCase> {};
+
+TEST_P(EndlessListing, QLeavesAtOnce) {
+    const EndlessListingCase& listing = GetParam();
+    const fs::path file = harness_.workDirectory() / "recipe.lst";
+    std::atomic<bool> writing = true;
+    std::thread writer;
+    if (listing.fifo) {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        ::signal(SIGPIPE, SIG_IGN);  // the program closes its end as it leaves
+        writer = std::thread([&] {
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+            // A pipe that holds many of the program's reads, so that no read ever finds it empty.
+            ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+            std::string lines;
+            while (lines.size() < std::size_t{64} << 10) {
+                lines += "brew\r\n";
+            }
+            while (writing && ::write(fd, lines.data(), lines.size()) > 0) {
+            }
+            ::close(fd);
+        });
+    } else {
+        harness_.writeFile("recipe.lst", "brew\r\n");
+        fs::resize_file(file, std::uintmax_t{8} << 30);  // sparse
+    }
+    enterRecipes();
+    EXPECT_TRUE(harness_.waitFor([&] { return harness_.textAt(1, 1, 4) == "brew"; }, defaultTimeout,
+                                 "the listing"));
+    harness_.send(listing.keys);
+    EXPECT_TRUE(waitForMainMenu());
+    harness_.send("6");
+    EXPECT_EQ(harness_.waitExit(), 0);
+    writing = false;
+    if (writer.joinable()) {
+        const int unblock = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer.join();
+        ::close(unblock);
+    }
+}
+
+const EndlessListingCase endlessListings[] = {
+    {"FifoFedWithoutPauseQ", true, "q"},
+    {"FifoFedWithoutPauseCapitalQ", true, "Q"},
+    {"FifoFedWithoutPauseEscapeCtrlCThenQ", true, "\x1b\x03q"},
+    {"HugeSparseFileQ", false, "q"},
+    {"HugeSparseFileCapitalQ", false, "Q"},
+};
+
+INSTANTIATE_TEST_SUITE_P(RecipesInTerminal, EndlessListing, testing::ValuesIn(endlessListings),
+                         [](const auto& listing) { return std::string(listing.param.name); });
 
 // A huge file shows the cleared screen and the lines so far while it is still being read, soon
 // after the accept tune (636 ms until its last note) that the key "3" plays first. 200 MB of

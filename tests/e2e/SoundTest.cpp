@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -199,6 +200,80 @@ TEST(SoundWithoutTheLibrary, TheProgramRunsSilent) {
     EXPECT_EQ(harness.terminalSettingsChanges(), "");
     EXPECT_FALSE(std::filesystem::exists(recording)) << "the speaker found a library";
 }
+
+// The threads of a process.
+std::size_t threadCount(pid_t process) {
+    std::error_code failure;
+    const std::filesystem::directory_iterator tasks("/proc/" + std::to_string(process) + "/task",
+                                                    failure);
+    return failure ? 0 : static_cast<std::size_t>(std::distance(tasks, {}));
+}
+
+// ALSA's configuration named as /dev/zero, which ALSA would read without end, its memory growing
+// by the second: the speaker stays silent and its opening thread ends, leaving the program's own
+// two (the main one and the tick clock's).
+TEST(SoundConfigurationNotARegularFile, LeavesTheSpeakerSilentAndTheOpeningEnds) {
+    e2e::TerminalHarness harness;
+    harness.start({.environment = {{"ALSA_CONFIG_PATH", "/dev/zero"}}});
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    EXPECT_TRUE(harness.waitFor([&] { return threadCount(harness.processId()) == 2; },
+                                e2e::defaultTimeout, "the opening thread's end"));
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
+}
+
+// A sound library whose constructor never returns: the opening thread holds the dynamic
+// loader's lock for good, and the exit handlers would wait for it. Every end, at the terminal and
+// with the keys and texts as streams, gives the terminal back and ends at once all the same.
+TEST(SoundLibraryThatHangsAsItLoads, TheTerminalRunEndsAtChoiceSix) {
+    e2e::TerminalHarness harness;
+    harness.start({.environment = {{"LD_LIBRARY_PATH", ZARNOBEL_HANGING_SOUND_LIBRARY_DIR}}});
+    ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
+    EXPECT_EQ(harness.terminalSettingsChanges(), "");
+    EXPECT_TRUE(harness.cursorVisible());
+}
+
+struct HangingLibraryStreamCase {
+    const char* name;
+    const char* keys;
+    int exitStatus;
+};
+
+void PrintTo(const HangingLibraryStreamCase& run, std::ostream* out) {
+    *out << run.name;
+}
+
+class SoundLibraryThatHangsInStreamMode : public testing::TestWithParam<HangingLibraryStreamCase> {
+};
+
+TEST_P(SoundLibraryThatHangsInStreamMode, EndsAtOnce) {
+    const HangingLibraryStreamCase& run = GetParam();
+    char pattern[] = "/tmp/zarnobel-hanging-library-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path directory = pattern;
+    const auto result = e2e::runInStreamMode(
+        directory, run.keys, {{"LD_LIBRARY_PATH", ZARNOBEL_HANGING_SOUND_LIBRARY_DIR}},
+        std::chrono::seconds(20));
+    EXPECT_EQ(result.exitStatus, std::optional<int>(run.exitStatus));
+    std::filesystem::remove_all(directory);
+}
+
+// Choice 6, the end of the keys, and a fatal error (no recipe.lst: 53).
+const HangingLibraryStreamCase hangingLibraryStreamCases[] = {
+    {"ChoiceSix", "x6", 0},
+    {"EndOfTheKeys", "x", 0},
+    {"FatalError", "x3", 53},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, SoundLibraryThatHangsInStreamMode,
+                         testing::ValuesIn(hangingLibraryStreamCases),
+                         [](const auto& run) { return std::string(run.param.name); });
 
 }  // namespace
 }  // namespace zarnobel::wav

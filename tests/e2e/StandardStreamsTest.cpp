@@ -19,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "TestFiles.h"
 #include "WindowHarness.h"
@@ -243,6 +245,8 @@ struct UnreachableWindowCase {
     std::string display;
     bool stdinClosed;
     std::string errors;
+    // Set after the display: WAYLAND_DISPLAY or SDL_VIDEODRIVER.
+    std::vector<std::pair<const char*, std::string>> variables = {};
 };
 
 // Without a display to reach, the window's run says so at once and ends with status 1, also with
@@ -269,6 +273,23 @@ TEST(StandardStreams, AWindowWithoutADisplaySaysSoAtOnce) {
         {"ServerAnswersInPart", halfAnswering.name(), false,
          "zarnobel: cannot open a window: cannot reach the display (DISPLAY=" +
              halfAnswering.name() + ")\n"},
+        // What the environment names goes out escaped as arguments are, ESC and BEL included.
+        {"DisplayNameWithControls", "\x1b]0;x\a\\", false,
+         "zarnobel: cannot open a window: cannot reach the display "
+         "(DISPLAY=\\x1b]0;x\\x07\\x5c)\n"},
+        {"WaylandNameWithControls",
+         "",
+         false,
+         "zarnobel: cannot open a window: cannot reach the display "
+         "(WAYLAND_DISPLAY=\\x1b[2J\\x9b31m)\n",
+         {{"WAYLAND_DISPLAY",
+           "\x1b[2J\x9b"
+           "31m"}}},
+        {"VideoDriverWithControls",
+         "",
+         false,
+         "zarnobel: cannot open a window: no video: \\x1b[31mred not available\n",
+         {{"SDL_VIDEODRIVER", "\x1b[31mred"}}},
     };
     for (const UnreachableWindowCase& windowCase : cases) {
         SCOPED_TRACE(windowCase.name);
@@ -277,6 +298,11 @@ TEST(StandardStreams, AWindowWithoutADisplaySaysSoAtOnce) {
             "",
             [&] {
                 useDisplay(windowCase.display);
+                // Wayland's library says nothing of its own where its runtime folder is valid.
+                ::setenv("XDG_RUNTIME_DIR", fs::current_path().c_str(), 1);
+                for (const auto& [variable, value] : windowCase.variables) {
+                    ::setenv(variable, value.c_str(), 1);
+                }
                 withoutLeakSummary();
                 if (windowCase.stdinClosed) {
                     ::close(STDIN_FILENO);

@@ -418,6 +418,16 @@ void TerminalHarness::setTerminalSize(TerminalSize newSize) {
     }
 }
 
+void TerminalHarness::reportSize(TerminalSize reported) {
+    readAvailable();
+    winsize window{};
+    window.ws_row = static_cast<unsigned short>(reported.rows);
+    window.ws_col = static_cast<unsigned short>(reported.columns);
+    if (::ioctl(master_, TIOCSWINSZ, &window) != 0) {
+        throwErrno("TIOCSWINSZ");
+    }
+}
+
 void TerminalHarness::signal(int signalNumber) {
     if (child_ > 0 && !exitStatus_ && ::kill(child_, signalNumber) != 0) {
         throwErrno("kill");

@@ -109,6 +109,9 @@ class TerminalHarness {
     void closeInput();
     // Sets the pty's window size; the kernel signals SIGWINCH to the program.
     void resize(TerminalSize newSize);
+    // Only the size the pseudo-terminal reports, for a size no emulator could hold; the emulator
+    // keeps its own.
+    void reportSize(TerminalSize reported);
     void setGridOrigin(ScreenPosition origin) { gridOrigin_ = origin; }
     void signal(int signalNumber);
     // What a shell does while its job is stopped: puts back the terminal's settings from before

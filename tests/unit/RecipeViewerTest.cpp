@@ -17,6 +17,7 @@
 #include "TestSession.h"
 #include "console/FatalError.h"
 #include "console/ProgramEnd.h"
+#include "recipes/ReadAhead.h"
 #include "sound/TunePlayer.h"
 
 namespace zarnobel {
@@ -245,6 +246,47 @@ TEST_F(RecipeViewerTest, KeysTypedWhileAReadWaits) {
     EXPECT_TRUE(visit({" "})) << "one key for the page break, one for the end";
     EXPECT_EQ(screenOf(screen_), (Screen{{1, "B"}, {23, endRow}}));
 }
+
+// A file that never makes a read wait (four chunks of the read-ahead, no page break): a Q or q
+// typed leaves it between two chunks, with the keys typed before it; a Q typed before the first
+// read was meant for a page break, and there is no other key.
+struct NeverWaitingCase {
+    const char* name;
+    std::vector<std::string> typedAtEachRead;
+    bool left;  // else listed to the end, whose prompt the first key answers
+};
+
+void PrintTo(const NeverWaitingCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+const NeverWaitingCase neverWaitingCases[] = {
+    {"QAtTheSecondRead", {"", "q"}, true},
+    {"CapitalQAtTheThirdRead", {"", "", "Q"}, true},
+    {"QAfterOtherKeys", {"\x1b", "\x03", "q"}, true},
+    {"QBeforeTheFirstReadLeavesAtTheSecond", {"q"}, true},
+    {"NoQ", {"x", "\x1b"}, false},
+};
+
+class NeverWaitingFile : public RecipeViewerTest,
+                         public testing::WithParamInterface<NeverWaitingCase> {};
+
+TEST_P(NeverWaitingFile, QLeavesBetweenChunks) {
+    const NeverWaitingCase& test = GetParam();
+    std::string bytes;
+    while (bytes.size() < 3 * ReadAhead::defaultCapacity + 100) {
+        bytes += "brew\r\n";
+    }
+    writeRecipes(bytes);
+    run_.display.typedDuringFileWaits = test.typedAtEachRead;
+    EXPECT_TRUE(visit({}));
+    EXPECT_GE(run_.display.fileWaits(), 2);
+    EXPECT_EQ(rowText(screen_, 23, 26, endRow.size() - 25) == endRow.substr(25), !test.left)
+        << "the end's prompt";
+}
+
+INSTANTIATE_TEST_SUITE_P(RecipeViewer, NeverWaitingFile, testing::ValuesIn(neverWaitingCases),
+                         caseName<NeverWaitingCase>);
 
 TEST_F(RecipeViewerTest, TheClearedScreenIsShownBeforeTheFirstRead) {
     writeRecipes("A\r\n");

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "app/MainMenu.h"
 #include "console/FatalError.h"
 #include "console/KeyQueue.h"
+#include "console/OutputFailure.h"
 #include "console/ProgramEnd.h"
 #include "recipes/RecipeViewer.h"
 #include "shell/Prompts.h"
@@ -184,6 +189,30 @@ TEST(SessionEnd, HoldsTheLastScreenUntilAKeyWhereTheDisplayDoes) {
         EXPECT_EQ(run.display.allTaken(), holds);
         EXPECT_EQ(run.display.givenBack(), 1);
         EXPECT_GT(run.display.shows(), 0) << "the last screen is shown";
+    }
+}
+
+// A failure as the last screen is shown (the output, no memory for a huge terminal's picture):
+// finish gives the display back and lets it through to main, and the destructor lets nothing
+// escape, as it runs while the program's end travels to main.
+TEST(SessionEnd, AFailureAtTheLastScreenGivesTheDisplayBackAndNothingEscapesTheDestructor) {
+    const std::function<void()> failures[] = {
+        [] { throw OutputFailure(EIO); },
+        [] { throw std::bad_alloc(); },
+        [] { throw std::runtime_error("no terminal"); },
+    };
+    for (const auto& fail : failures) {
+        ManualClock clock;
+        RecordingToneGenerator speaker;
+        ScriptedDisplay display;
+        display.onShow = [&](const TextScreen&) { fail(); };
+        {
+            Session session(display, clock, speaker);
+            EXPECT_ANY_THROW(session.finish());
+            EXPECT_EQ(display.givenBack(), 1);
+        }
+        { const Session session(display, clock, speaker); }
+        EXPECT_EQ(display.givenBack(), 2) << "given back by the destructor's finish";
     }
 }
 

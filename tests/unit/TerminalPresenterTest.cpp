@@ -700,6 +700,44 @@ TEST_F(PresenterFixture, LargeTerminalCentresTheFramedGrid) {
     EXPECT_EQ(presenter.rowBelowScreen(), 28);
 }
 
+// A terminal of 65535 x 65535 cells: only the frame's area is kept and written, the rest of the
+// window is cleared once, by one erase or one erase a row where the terminal has no erase below;
+// nothing grows with the window's cells. The notice of a terminal too low for the screen alike.
+TEST_F(PresenterFixture, HugeTerminalCostsOnlyTheFramesArea) {
+    constexpr int huge = 65535;
+    const struct {
+        const char* name;
+        TerminalCapabilities capabilities;
+        int rows;
+        std::size_t maxBytes;
+    } windows[] = {
+        {"EraseBelow", everything, huge, 8000},
+        {"EraseEachRow", ecma48Terminal, huge, 8000 + 5 * std::size_t{huge}},
+        {"NoticeInAWideLowWindow", everything, 10, 200},
+    };
+    screen.setColors(Color{13}, Color{0}, Color{9});
+    screen.print("M");
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        TerminalPresenter presenter(terminal, ColorDepth::ansi16, window.capabilities);
+        presenter.resize(window.rows, huge);
+        presenter.present(screen);
+        const std::string bytes = terminal.take();
+        EXPECT_LE(bytes.size(), window.maxBytes);
+        EXPECT_EQ(unsupportedSequence(bytes, window.capabilities), "");
+        presenter.present(screen);
+        EXPECT_EQ(terminal.take(), "") << "the same screen again writes nothing";
+    }
+    TerminalPresenter presenter(terminal, ColorDepth::ansi16, everything);
+    presenter.resize(huge, huge);
+    presenter.present(screen);
+    const std::string bytes = terminal.take();
+    // The frame's corner stands in the middle: row and column (65535 - 82) / 2 + 1.
+    EXPECT_NE(bytes.find("\x1b[32755;32727H"), std::string::npos)
+        << testing::PrintToString(bytes.substr(0, 200));
+    EXPECT_EQ(presenter.rowBelowScreen(), (huge - 27) / 2 + 1 + 27);
+}
+
 TEST_F(PresenterFixture, SmallTerminalShowsNoticeUntilEnlarged) {
     TerminalPresenter presenter(terminal, ColorDepth::ansi16, everything);
     presenter.resize(20, 60);
