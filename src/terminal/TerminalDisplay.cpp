@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "terminal/InputWait.h"
+#include "terminal/StreamEncodingOfLocale.h"
 #include "terminal/StreamKeyInput.h"
 #include "terminal/TerminalKeyInput.h"
 #include "terminal/TerminalProfile.h"
@@ -29,7 +30,9 @@ TerminalDisplay::TerminalDisplay()
       outputIsTerminal_(::isatty(STDOUT_FILENO) == 1),
       modes_(STDIN_FILENO, inputIsTerminal_, outputIsTerminal_),
       output_(STDOUT_FILENO),
-      screen_(outputIsTerminal_ ? TextScreen() : TextScreen(output_)),
+      screen_(outputIsTerminal_
+                  ? TextScreen()
+                  : TextScreen(output_, streamEncodingOf(localeCharacterOfEnvironment()))),
       keys_(makeKeyInput(inputIsTerminal_)) {
     if (outputIsTerminal_) {
         presenter_.emplace(output_, profileOf(readTerminalEnvironment(STDOUT_FILENO)));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EmulatedTerminal.h"
+#include "MadeLocales.h"
 #include "SessionScreens.h"
 #include "TerminalHarness.h"
 #include "console/Cp437.h"
@@ -197,42 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Locales that a fresh system may lack, made once for the run into a folder of its own (LOCPATH)
 // from the locale sources of Debian's locales package.
-class MadeLocales {
-  public:
-    MadeLocales()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("zarnobel-locales-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder_);
-        for (const auto& [source, charset] :
-             {std::pair{"en_US", "ISO-8859-1"}, std::pair{"ja_JP", "UTF-8"}}) {
-            const std::string name = std::string(source) + "." + charset;
-            const std::string command = std::string("localedef -c -i ") + source + " -f " +
-                                        charset + " '" + (folder_ / name).string() +
-                                        "' >/dev/null 2>&1";
-            [[maybe_unused]] const int status = std::system(command.c_str());
-        }
-    }
-    ~MadeLocales() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    MadeLocales(const MadeLocales&) = delete;
-    MadeLocales& operator=(const MadeLocales&) = delete;
-
-    const std::filesystem::path& folder() const { return folder_; }
-    bool has(const std::string& name) const {
-        return std::filesystem::exists(folder_ / name / "LC_CTYPE");
-    }
-
-  private:
-    std::filesystem::path folder_;
-};
-
-const MadeLocales& madeLocales() {
-    static const MadeLocales locales;
-    return locales;
-}
-
 struct LocaleRun {
     const char* name;
     const char* lang;
