@@ -34,8 +34,8 @@ bool fitsOnlyAfterLineEnd(std::string_view text, int column) {
 // stream as they are; every other code is a glyph on the screen, and goes as that glyph in the
 // stream's encoding, so that no text reaches a terminal behind the stream as a control sequence.
 bool streamsAsItself(unsigned char code) {
-    constexpr std::uint32_t actedOn = 1u << 7 | 1u << 9 | 1u << 11 | 1u << 12 | 1u << 28 |
-                                      1u << 29 | 1u << 30 | 1u << 31;
+    constexpr std::uint32_t actedOn =
+        1u << 7 | 1u << 9 | 1u << 11 | 1u << 12 | 1u << 28 | 1u << 29 | 1u << 30 | 1u << 31;
     return code < 32 && ((actedOn >> code) & 1u) != 0;
 }
 

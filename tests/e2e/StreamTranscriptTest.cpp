@@ -127,15 +127,16 @@ TEST_P(StreamInLocale, TextsInTheLocalesEncodingWithoutC1Bytes) {
         environment["LOCPATH"] = madeLocales().folder().string();
     }
     const TerminalHarness scratch;
-    scratch.writeFile("recipe.lst", "\x9b"
-                                    "2J\r\n\x9b"
-                                    "31m\r\n\xc9\xcd\xbb\r\nCaf\x82\r\n");
+    scratch.writeFile("recipe.lst",
+                      "\x9b"
+                      "2J\r\n\x9b"
+                      "31m\r\n\xc9\xcd\xbb\r\nCaf\x82\r\n");
     const StreamResult run = runInStreamMode(scratch.workDirectory(), "x3 6", environment);
     ASSERT_EQ(run.exitStatus, 0);
     const std::string& out = run.output;
-    const std::string lines = "\r\n" + std::string(locale.cent) + "2J\r\n" + std::string(locale.cent) +
-                              "31m\r\n" + std::string(locale.frame) + "\r\nCaf" +
-                              std::string(locale.eAcute) + "\r\n";
+    const std::string lines = "\r\n" + std::string(locale.cent) + "2J\r\n" +
+                              std::string(locale.cent) + "31m\r\n" + std::string(locale.frame) +
+                              "\r\nCaf" + std::string(locale.eAcute) + "\r\n";
     EXPECT_NE(out.find(lines), std::string::npos) << out;
     EXPECT_NE(out.find("Thank you for using Zarnobel!"), std::string::npos);
     switch (locale.valid) {
@@ -146,7 +147,8 @@ TEST_P(StreamInLocale, TextsInTheLocalesEncodingWithoutC1Bytes) {
             EXPECT_TRUE(allBytes(out, [](unsigned char byte) { return byte < 0x80; }));
             break;
         case StreamLocale::Valid::latin1:
-            EXPECT_TRUE(allBytes(out, [](unsigned char byte) { return byte < 0x80 || byte >= 0xA0; }));
+            EXPECT_TRUE(
+                allBytes(out, [](unsigned char byte) { return byte < 0x80 || byte >= 0xA0; }));
             break;
     }
 }
