@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/BoxGlyphs.h"
 #include "console/Cp437.h"
 #include "terminal/SmallTerminalNotice.h"
 
@@ -13,9 +14,15 @@ constexpr TerminalCell outsideCell{U' ', defaultColor, defaultColor, false};
 constexpr std::string_view beginSynchronizedUpdate = "\x1b[?2026h";
 constexpr std::string_view endSynchronizedUpdate = "\x1b[?2026l";
 
-TerminalCell terminalCell(const Cell& cell) {
+// Where the glyphs are not all UTF-8, the full block is a blank in the block's colour: no
+// character set has the block for certain, and every terminal has the colour.
+TerminalCell terminalCell(const Cell& cell, const GlyphSet& glyphs) {
+    const auto foreground = static_cast<std::int8_t>(cell.foreground);
+    if (cell.code == cp437::fullBlock && !glyphs.utf8()) {
+        return {U' ', foreground, foreground, cell.blink};
+    }
     const bool blank = (cell.code == 0 || cell.code == 32 || cell.code == 255) && !cell.blink;
-    return {blank ? U' ' : cp437ToUnicode(cell.code), static_cast<std::int8_t>(cell.foreground),
+    return {blank ? U' ' : cp437ToUnicode(cell.code), foreground,
             static_cast<std::int8_t>(cell.background), cell.blink};
 }
 
@@ -95,7 +102,7 @@ void TerminalPresenter::drawScreen(const TextScreen& screen) {
     for (int row = 1; row <= TextScreen::rows; ++row) {
         for (int column = 1; column <= TextScreen::columns; ++column) {
             wanted_.at(place.top + offset + row - 1, place.left + offset + column - 1) =
-                terminalCell(screen.cell(row, column));
+                terminalCell(screen.cell(row, column), glyphs_);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "CaseName.h"
 #include "EmulatedTerminal.h"
 #include "SessionScreens.h"
+#include "console/BoxGlyphs.h"
 #include "console/Cp437.h"
 #include "console/TextScreen.h"
 #include "terminal/SmallTerminalNotice.h"
@@ -741,10 +742,6 @@ const GlyphCase glyphCases[] = {
     {"DoubleRuleInXtermsAlternateSet", "xterm-256color", asciiLocale, 205, "\x1b(0q\x1b(B"},
     {"FrameInLatin1StillInTheAlternateSet", "xterm-256color", latin1Locale, 186, "\x1b(0x\x1b(B"},
     {"CornerInTheLinuxConsolesAlternateSet", "linux", asciiLocale, 201, "\x1b)0\x0el\x0f"},
-    {"FullBlockWhereTheAlternateSetHasIt", "linux", asciiLocale, 219,
-     "\x1b)0\x0e"
-     "0\x0f"},
-    {"FullBlockInAsciiWhereItHasNot", "xterm-256color", asciiLocale, 219, "#"},
     {"RuleInAsciiWithoutAnAlternateSet", "zarnobel-unknown-terminal", asciiLocale, 205, "="},
     {"AccentInLatin1", "xterm-256color", latin1Locale, 130, "\xe9"},
     {"PoundInLatin1", "xterm-256color", latin1Locale, 156, "\xa3"},
@@ -770,6 +767,47 @@ TEST_P(GlyphTable, GoesOutAsTheNearestTheLocaleAndTerminalHave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presenter, GlyphTable, testing::ValuesIn(glyphCases), caseName<GlyphCase>);
+
+// The full block, where the glyphs are not all UTF-8, is a blank in the block's colour: no
+// character set can be counted on to have it (in ASCII it was a "#"), every terminal has the
+// colour.
+struct BlockCase {
+    const char* name;
+    const char* terminalType;
+    LocaleCharacter locale;
+};
+
+class FullBlock : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(FullBlock, IsABlankInItsColourOutsideUtf8) {
+    const BlockCase& test = GetParam();
+    const TerminalProfile profile = profileInLocale(test.terminalType, test.locale);
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profile);
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    TextScreen screen;
+    screen.setColors(Color::yellow, Color::blue);
+    screen.print(glyphs(cp437::fullBlock, 3) + "x");
+    presenter.present(screen);
+    const std::string bytes = output.take();
+    terminal.feed(bytes);
+    for (int column = 1; column <= 3; ++column) {
+        const TerminalCell shown = terminal.cell(1, column);
+        EXPECT_EQ(shown.glyph, U' ') << column;
+        EXPECT_EQ(shown.background, colorNumber(Color::yellow)) << column;
+    }
+    EXPECT_EQ(terminal.cell(1, 4).background, colorNumber(Color::blue));
+    EXPECT_EQ(bytes.find('#'), std::string::npos);
+    EXPECT_EQ(unsupportedSequence(bytes, profile.capabilities, profile.glyphs), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphSets, FullBlock,
+                         testing::Values(BlockCase{"LinuxConsoleInAscii", "linux", asciiLocale},
+                                         BlockCase{"XtermInAscii", "xterm-256color", asciiLocale},
+                                         BlockCase{"XtermInLatin1", "xterm-256color", latin1Locale},
+                                         BlockCase{"UnknownTerminalInAscii",
+                                                   "zarnobel-unknown-terminal", asciiLocale}),
+                         caseName<BlockCase>);
 
 // Every code in every colour, under each terminal type in each locale that is not UTF-8: no byte
 // a terminal takes as a C1 control, none beyond ASCII in an ASCII locale, and the terminal left in
@@ -838,7 +876,9 @@ TEST(GlyphSets, ScreensInAsciiShowFramesAsLines) {
                 if (shown.glyph != U' ') {
                     ASSERT_EQ(shown.foreground, wanted.foreground) << row << "," << column;
                 }
-                ASSERT_EQ(shown.background, wanted.background) << row << "," << column;
+                const bool block = wanted.code == cp437::fullBlock;
+                ASSERT_EQ(shown.background, block ? wanted.foreground : wanted.background)
+                    << row << "," << column;
             }
         }
     }
