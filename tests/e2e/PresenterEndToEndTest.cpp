@@ -248,6 +248,22 @@ TEST_P(SessionInLocale, GlyphsAsTheLocaleHasThem) {
     EXPECT_NE(bytes.find("\x1b(0q"), std::string::npos) << "the double rule as a line";
 }
 
+// In an 8-bit locale the terminal sends a typed character as one byte of the locale's set, which
+// is a key at once (read as UTF-8 it was the start of a character, and then no key at all).
+TEST(KeysInLocale, Latin1CharacterIsAKey) {
+    ASSERT_TRUE(madeLocales().has("en_US.ISO-8859-1"));
+    LaunchOptions options;
+    options.environment["LANG"] = "en_US.ISO-8859-1";
+    options.environment["LOCPATH"] = madeLocales().folder().string();
+    TerminalHarness harness;
+    harness.start(options);
+    ASSERT_TRUE(harness.waitForText(2, 19, "Zarnobel By: "));
+    harness.send("\xE9");
+    ASSERT_TRUE(harness.waitForText(5, 36, "Main Menu"));
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Presenter, SessionInLocale,
     testing::Values(LocaleRun{"Utf8", "C.UTF-8", false, true, "80\u00D725"},

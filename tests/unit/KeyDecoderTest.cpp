@@ -447,6 +447,58 @@ TEST(KeyDecoder, SequenceCutShortGivesNoKeyAfterTheLongWait) {
     }
 }
 
+// Typed characters beyond ASCII in the locale's encoding, each a key at once: UTF-8, or in an
+// 8-bit locale one byte each, which UTF-8 would take for the start of a character and wait for
+// its rest (and then give no key at all).
+struct EncodedKeysCase {
+    const char* name;
+    bool latin1;
+    std::string bytes;
+    std::vector<std::string> keys;
+};
+
+EightBitCharacters latin1Characters() {
+    EightBitCharacters characters{};
+    for (std::size_t index = 0x20; index < characters.size(); ++index) {
+        characters[index] = static_cast<char32_t>(0x80 + index);
+    }
+    return characters;
+}
+
+TEST(KeyDecoder, TypedCharactersInTheLocalesEncoding) {
+    const EncodedKeysCase cases[] = {
+        {"Utf8", false, "\xC3\xA9", {typed(130)}},
+        {"Utf8ThenADigit",
+         false,
+         "\xC3\xA9"
+         "1",
+         {typed(130), typed('1')}},
+        {"Latin1", true, "\xE9", {typed(130)}},
+        {"Latin1ThenADigit",
+         true,
+         "\xE9"
+         "1",
+         {typed(130), typed('1')}},
+        {"Latin1Pound", true, "\xA3", {typed(156)}},
+        {"Latin1WithoutACodePageGlyph", true, "\xA4q", {"", typed('q')}},
+        {"Latin1ArrowKey", true, "\x1b[A", {extended(72)}},
+    };
+    for (const EncodedKeysCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        HandClock clock;
+        KeyDecoder decoder = KeyDecoder::forTerminalType(
+            "xterm-256color", clock.reader(),
+            test.latin1 ? std::optional(latin1Characters()) : std::nullopt);
+        decoder.push(test.bytes);
+        std::vector<std::string> keys;
+        while (auto key = takeText(decoder)) {
+            keys.push_back(*key);
+        }
+        EXPECT_EQ(keys, test.keys) << "without a wait";
+        EXPECT_EQ(decoder.msUntilForce(), std::nullopt);
+    }
+}
+
 // The long wait runs from the latest byte: bytes that keep coming keep the sequence whole.
 TEST(KeyDecoder, TheLongWaitRunsFromTheLatestByte) {
     HandClock clock;
