@@ -84,10 +84,30 @@ KeyDecoder KeyDecoder::forTerminalType(const char* terminalType, Now now,
     return KeyDecoder(typeOrNone(terminalType), -1, std::move(now), eightBit);
 }
 
+// The answer to a cursor position request is no key: it does not count as bytes that arrived.
 void KeyDecoder::push(std::string_view arrived) {
     lastArrival_ = now_();
-    bytesArrived_ += arrived.size();
-    pushToTermKey(guard_.filter(arrived));
+    const std::string keys = catcher_.filter(arrived);
+    bytesArrived_ += keys.size();
+    pushToTermKey(guard_.filter(keys));
+}
+
+// Bytes held as the start of an answer that has not come in the time the rest of a key would
+// have had are keys after all; their wait has passed.
+void KeyDecoder::releaseHeldWhenDue() {
+    if (catcher_.holding() && (ended_ || now_() - lastArrival_ >= heldWait())) {
+        const std::string keys = catcher_.release();
+        bytesArrived_ += keys.size();
+        pushToTermKey(guard_.filter(keys));
+    }
+}
+
+// As long as the decoder itself would wait for the rest: of a lone Escape, or of a sequence.
+KeyDecoder::Clock::duration KeyDecoder::heldWait() const {
+    if (catcher_.holdsLoneEscape()) {
+        return std::chrono::milliseconds(termkey_get_waittime(termKey_.get()));
+    }
+    return sequenceWait;
 }
 
 void KeyDecoder::pushToTermKey(std::string_view bytes) {
@@ -118,6 +138,7 @@ bool KeyDecoder::readAvailable() {
 }
 
 std::optional<ReportedKey> KeyDecoder::takeKey() {
+    releaseHeldWhenDue();
     TermKeyKey key{};
     TermKeyResult result = termkey_getkey(termKey_.get(), &key);
     if (awaitsRest(result)) {
@@ -166,10 +187,11 @@ TermKeyResult KeyDecoder::giveUpWhenDue(TermKeyResult result, TermKeyKey& key) {
 }
 
 std::optional<int> KeyDecoder::msUntilForce() const {
-    if (!awaitingRest_) {
+    if (!awaitingRest_ && !catcher_.holding()) {
         return std::nullopt;
     }
-    const Clock::duration left = lastArrival_ + waitTime() - now_();
+    const Clock::duration left =
+        lastArrival_ + (catcher_.holding() ? heldWait() : waitTime()) - now_();
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     return ms > 0 ? static_cast<int>(ms) : 0;
 }

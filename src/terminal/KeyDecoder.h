@@ -14,6 +14,7 @@
 
 #include "console/DisplayEvents.h"
 #include "terminal/CsiGuard.h"
+#include "terminal/CursorReportCatcher.h"
 #include "terminal/LocaleKeyCharacters.h"
 #include "terminal/TermKeyPress.h"
 
@@ -60,6 +61,11 @@ class KeyDecoder {
     // takeKey again, 0 when it is due. Nothing when no key waits to be completed.
     [[nodiscard]] std::optional<int> msUntilForce() const;
 
+    // The terminal has been asked where its cursor is: its answer is taken out of the input.
+    void expectCursorReport() { catcher_.expect(); }
+    // The answer, once it has come.
+    std::optional<CursorPosition> takeCursorReport() { return catcher_.takeReport(); }
+
   private:
     struct Destroy {
         void operator()(TermKey* termKey) const { termkey_destroy(termKey); }
@@ -69,12 +75,15 @@ class KeyDecoder {
                const std::optional<EightBitCharacters>& eightBit);
 
     void pushToTermKey(std::string_view bytes);
+    void releaseHeldWhenDue();
+    [[nodiscard]] Clock::duration heldWait() const;
     [[nodiscard]] bool awaitsRest(TermKeyResult result) const;
     TermKeyResult giveUpWhenDue(TermKeyResult result, TermKeyKey& key);
     [[nodiscard]] Clock::duration waitTime() const;
 
     std::optional<EightBitCharacters> eightBit_;  // nothing for UTF-8
     std::unique_ptr<TermKey, Destroy> termKey_;
+    CursorReportCatcher catcher_;
     CsiGuard guard_;
     FunctionKeyNumbering numbering_;
     int fd_;

@@ -34,9 +34,17 @@ TerminalDisplay::TerminalDisplay()
                   ? TextScreen()
                   : TextScreen(output_, streamEncodingOf(localeCharacterOfEnvironment()))),
       keys_(makeKeyInput(inputIsTerminal_)) {
+    if (inputIsTerminal_) {
+        terminalKeys_ = static_cast<TerminalKeyInput*>(keys_.get());
+    }
     if (outputIsTerminal_) {
         presenter_.emplace(output_, profileOf(readTerminalEnvironment(STDOUT_FILENO)));
         readTerminalSize();
+        // Only where the answer comes back on the keys' input; elsewhere it would be left for
+        // the shell to read.
+        if (terminalKeys_ != nullptr) {
+            presenter_->probeAmbiguousWidth();
+        }
     }
 }
 
@@ -48,6 +56,9 @@ void TerminalDisplay::show() {
     takeResize();  // a resize may come during a tune, a report or the end, not only at a key wait
     if (presenter_) {
         presenter_->present(screen_);
+        if (presenter_->probeSent()) {
+            terminalKeys_->expectCursorReport();
+        }
     }
     output_.flush();
 }
@@ -81,8 +92,17 @@ DisplayEvents TerminalDisplay::waitForEvents(const EventWait& wait) {
     events.repaint = takeResize();
     if (wantKeys) {
         keys_->take(events, wait.keyRoom);
+        events.repaint = takeCursorReport() || events.repaint;
     }
     return events;
+}
+
+bool TerminalDisplay::takeCursorReport() {
+    if (terminalKeys_ == nullptr || !presenter_) {
+        return false;
+    }
+    const std::optional<CursorPosition> report = terminalKeys_->takeCursorReport();
+    return report && presenter_->cursorReported(report->row, report->column);
 }
 
 // Drained even without a presenter, or a resize would wake every wait at once from then on.

@@ -10,6 +10,7 @@
 #include "console/TextScreen.h"
 #include "terminal/FdWriter.h"
 #include "terminal/KeyInput.h"
+#include "terminal/TerminalKeyInput.h"
 #include "terminal/TerminalModes.h"
 #include "terminal/TerminalPresenter.h"
 
@@ -35,6 +36,8 @@ class TerminalDisplay : public Display {
   private:
     // A resize since the last look; true when the screen is to be shown again.
     bool takeResize();
+    // The answer to the presenter's width probe, if it has come: true to draw everything again.
+    bool takeCursorReport();
     void readTerminalSize();
     [[nodiscard]] std::string farewell() const;
 
@@ -45,6 +48,7 @@ class TerminalDisplay : public Display {
     std::optional<TerminalPresenter> presenter_;
     TextScreen screen_;
     std::unique_ptr<KeyInput> keys_;
+    TerminalKeyInput* terminalKeys_ = nullptr;  // keys_, where they come from the terminal
 };
 
 }  // namespace zarnobel

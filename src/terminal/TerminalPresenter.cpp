@@ -14,6 +14,14 @@ constexpr TerminalCell outsideCell{U' ', defaultColor, defaultColor, false};
 constexpr std::string_view beginSynchronizedUpdate = "\x1b[?2026h";
 constexpr std::string_view endSynchronizedUpdate = "\x1b[?2026l";
 
+// The probe writes a glyph of ambiguous width (the double rule) at the start of a row and asks
+// where the cursor went: column 2 where the terminal draws it narrow, 3 where wide. Row 2, since
+// no key is sent as a position report on a row beyond the first.
+constexpr int probeRow = 2;
+constexpr int probeColumnAfterWide = 3;
+constexpr std::string_view probeGlyph = "\u2550";
+constexpr std::string_view cursorPositionRequest = "\x1b[6n";
+
 // Where the glyphs are not all UTF-8, the full block is a blank in the block's colour: no
 // character set has the block for certain, and every terminal has the colour.
 TerminalCell terminalCell(const Cell& cell, const GlyphSet& glyphs) {
@@ -80,10 +88,46 @@ void TerminalPresenter::present(const TextScreen& screen) {
     // no half-drawn screen is ever seen; others ignore the mode.
     buffer_ = beginSynchronizedUpdate;
     paintTerminal(shown_, wanted_, capabilities_, depth_, glyphs_, buffer_);
+    probeSent_ = false;
+    if (probeWanted_ && terminalRows_ >= probeRow && terminalColumns_ >= probeColumnAfterWide) {
+        appendProbe();
+    }
     if (buffer_.size() > beginSynchronizedUpdate.size()) {
         buffer_ += endSynchronizedUpdate;
         terminal_.write(buffer_);
     }
+}
+
+void TerminalPresenter::probeAmbiguousWidth() {
+    probeWanted_ = glyphs_.utf8();
+}
+
+// The question inside the present's update, and the two cells it may have covered painted again
+// at once, so that nothing of it is ever seen.
+void TerminalPresenter::appendProbe() {
+    buffer_ += "\x1b[" + std::to_string(probeRow) + ";1H";
+    buffer_ += probeGlyph;
+    buffer_ += cursorPositionRequest;
+    shown_.image.at(probeRow, 1).glyph = unknownGlyph;
+    shown_.image.at(probeRow, 2).glyph = unknownGlyph;
+    shown_.cursor = {};
+    paintTerminal(shown_, wanted_, capabilities_, depth_, glyphs_, buffer_);
+    probeWanted_ = false;
+    probeSent_ = true;
+    answerAwaited_ = true;
+}
+
+bool TerminalPresenter::cursorReported(int row, int column) {
+    if (!answerAwaited_ || row != probeRow) {
+        return false;
+    }
+    answerAwaited_ = false;
+    if (column != probeColumnAfterWide) {
+        return false;
+    }
+    glyphs_ = GlyphSet::narrowUtf8();
+    invalidate();
+    return true;
 }
 
 void TerminalPresenter::drawScreen(const TextScreen& screen) {

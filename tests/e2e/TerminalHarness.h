@@ -76,6 +76,9 @@ struct LaunchOptions {
     std::vector<int> ignoredSignals;
     // Starts the program with its standard error closed, as `2>&-` does.
     bool standardErrorClosed = false;
+    // What the terminal answers in place of each of its replies (a cursor position report, for
+    // one), to stand for a terminal that answers otherwise or not at all; as they are when unset.
+    std::function<std::string(std::string_view reply)> replies;
 };
 
 inline constexpr std::chrono::milliseconds defaultTimeout{10000};
@@ -192,6 +195,7 @@ class TerminalHarness {
     long damageCount_ = 0;
     std::string output_;
     std::string pendingReplies_;
+    std::function<std::string(std::string_view reply)> replies_;
 };
 
 }  // namespace zarnobel::e2e

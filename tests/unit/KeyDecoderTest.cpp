@@ -499,6 +499,54 @@ TEST(KeyDecoder, TypedCharactersInTheLocalesEncoding) {
     }
 }
 
+// The terminal's answer to "where is the cursor" comes out of the input while one is expected,
+// whole or in parts, among keys or alone; unexpected, libtermkey would read it as a function key
+// (row 2, column 3 as Alt-F3). A lone Escape waits no longer than it would without.
+struct CursorReportCase {
+    const char* name;
+    bool expected;
+    std::vector<std::string> pushes;
+    std::vector<std::string> keys;
+    std::optional<CursorPosition> report;
+};
+
+TEST(KeyDecoder, CursorReportIsTakenOutOfTheKeys) {
+    const CursorReportCase cases[] = {
+        {"Whole", true, {"\x1b[2;3R"}, {}, CursorPosition{2, 3}},
+        {"AmongKeys", true, {"q\x1b[2;2Rw"}, {typed('q'), typed('w')}, CursorPosition{2, 2}},
+        {"InParts", true, {"\x1b", "[2;", "31", "R"}, {}, CursorPosition{2, 31}},
+        {"KeySequenceGoesOn", true, {"\x1b[A"}, {extended(72)}, std::nullopt},
+        {"FunctionKeyOnRowOneGoesOn", true, {"\x1b[1;3R"}, {extended(106)}, std::nullopt},
+        {"LoneEscapeGoesOn", true, {"\x1b"}, {typed(27)}, std::nullopt},
+        {"EscapeThenLetter", true, {"\x1bx"}, {extended(45)}, std::nullopt},
+        {"OnlyTheFirstIsTaken",
+         true,
+         {"\x1b[2;3R\x1b[2;3R"},
+         {extended(106)},
+         CursorPosition{2, 3}},
+        {"NotExpected", false, {"\x1b[2;3R"}, {extended(106)}, std::nullopt},
+    };
+    for (const CursorReportCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        HandClock clock;
+        KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color", clock.reader());
+        if (test.expected) {
+            decoder.expectCursorReport();
+        }
+        std::vector<std::string> keys;
+        for (const std::string& bytes : test.pushes) {
+            decoder.push(bytes);
+            const auto arrived = keysDuring(decoder, clock, std::chrono::milliseconds(10));
+            keys.insert(keys.end(), arrived.begin(), arrived.end());
+        }
+        const auto rest = keysDuring(decoder, clock, std::chrono::milliseconds(100));
+        keys.insert(keys.end(), rest.begin(), rest.end());
+        EXPECT_EQ(keys, test.keys) << "within the short wait of a lone Escape and no longer";
+        EXPECT_EQ(decoder.takeCursorReport(), test.report);
+        EXPECT_EQ(decoder.takeCursorReport(), std::nullopt) << "given once";
+    }
+}
+
 // The long wait runs from the latest byte: bytes that keep coming keep the sequence whole.
 TEST(KeyDecoder, TheLongWaitRunsFromTheLatestByte) {
     HandClock clock;

@@ -884,6 +884,105 @@ TEST(GlyphSets, ScreensInAsciiShowFramesAsLines) {
     }
 }
 
+// A screen with frames, a shade, a full block, an accent (all of ambiguous width) and a face
+// (narrow in every terminal).
+TextScreen framedScreen() {
+    TextScreen screen;
+    screen.setColors(Color::yellow, Color::blue);
+    screen.printLine(glyph(cp437::doubleDownAndRight) + glyphs(cp437::doubleHorizontal, 78) +
+                     glyph(cp437::doubleDownAndLeft));
+    screen.printLine(glyph(cp437::doubleVertical) + "Caf\x82 " + glyph(cp437::mediumShade) +
+                     glyph(cp437::fullBlock) + "\x01");
+    return screen;
+}
+
+std::size_t occurrences(std::string_view bytes, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find(part); at != std::string_view::npos;
+         at = bytes.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// After the first present the terminal is asked where a glyph of ambiguous width leaves its
+// cursor, inside the same update and covered again at once: nothing of it is seen. Column 3 on
+// the probe's row means the terminal draws such glyphs wide: from then on they go out as their
+// nearest narrow ASCII glyphs, the full block as a blank in its colour, everything drawn again.
+TEST(WidthProbe, AskedOnceAndUnseen) {
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profileOf({.terminalType = "xterm-256color"}));
+    presenter.probeAmbiguousWidth();
+    const TextScreen screen = framedScreen();
+    presenter.present(screen);
+    EXPECT_TRUE(presenter.probeSent());
+    const std::string first = output.take();
+    EXPECT_EQ(occurrences(first, "\x1b[6n"), 1U);
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    terminal.feed(first);
+    EXPECT_EQ(terminal.gridMismatch(screen), "");
+    presenter.present(screen);
+    EXPECT_FALSE(presenter.probeSent());
+    EXPECT_EQ(output.take(), "") << "asked once";
+}
+
+struct WidthAnswerCase {
+    const char* name;
+    int row;
+    int column;
+    bool narrowed;
+};
+
+class WidthProbeAnswer : public testing::TestWithParam<WidthAnswerCase> {};
+
+TEST_P(WidthProbeAnswer, NarrowsTheGlyphsWhereTheTerminalDrawsThemWide) {
+    const WidthAnswerCase& test = GetParam();
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profileOf({.terminalType = "xterm-256color"}));
+    presenter.probeAmbiguousWidth();
+    const TextScreen screen = framedScreen();
+    presenter.present(screen);
+    output.take();
+    EXPECT_EQ(presenter.cursorReported(test.row, test.column), test.narrowed);
+    EXPECT_FALSE(presenter.cursorReported(test.row, test.column)) << "one answer counts";
+    presenter.present(screen);
+    const std::string repaint = output.take();
+    if (!test.narrowed) {
+        EXPECT_EQ(repaint, "");
+        return;
+    }
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    terminal.feed(repaint);
+    EXPECT_EQ(terminal.cell(1, 1).glyph, U'+');
+    EXPECT_EQ(terminal.cell(1, 2).glyph, U'=');
+    EXPECT_EQ(terminal.cell(2, 1).glyph, U'|');
+    EXPECT_EQ(terminal.cell(2, 5).glyph, U'e');
+    EXPECT_EQ(terminal.cell(2, 7).glyph, U'%');
+    EXPECT_EQ(terminal.cell(2, 8).glyph, U' ');
+    EXPECT_EQ(terminal.cell(2, 8).background, colorNumber(Color::yellow));
+    EXPECT_EQ(terminal.cell(2, 9).glyph, U'\u263A') << "a narrow glyph stays";
+    EXPECT_EQ(repaint.find("\u2550"), std::string::npos);
+    EXPECT_EQ(
+        unsupportedSequence(repaint, profileOf({.terminalType = "xterm-256color"}).capabilities),
+        "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, WidthProbeAnswer,
+                         testing::Values(WidthAnswerCase{"Wide", 2, 3, true},
+                                         WidthAnswerCase{"Narrow", 2, 2, false},
+                                         WidthAnswerCase{"AnotherRow", 5, 3, false}),
+                         caseName<WidthAnswerCase>);
+
+// Outside UTF-8 every glyph is one column already, and nothing is asked.
+TEST(WidthProbe, NotAskedOutsideUtf8) {
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profileInLocale("xterm-256color", asciiLocale));
+    presenter.probeAmbiguousWidth();
+    presenter.present(framedScreen());
+    EXPECT_FALSE(presenter.probeSent());
+    EXPECT_EQ(output.take().find("\x1b[6n"), std::string::npos);
+}
+
 struct NoticeCase {
     const char* name;
     int columns;
