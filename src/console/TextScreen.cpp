@@ -162,7 +162,7 @@ void TextScreen::printToStream(std::string_view text) {
         if (streamsAsItself(code)) {
             bytes += character;
         } else {
-            bytes += encoding_.bytesOf(code);
+            bytes += encoding_->bytesOf(code);
         }
         ++streamColumn_;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -26,7 +27,8 @@ class TextScreen {
     // Stream mode: print and printLine send their texts to output instead of the grid, every code
     // that the screen shows as a glyph (control codes included) as that glyph in the encoding.
     explicit TextScreen(TextOutput& output, StreamEncoding encoding = {})
-        : stream_(&output), encoding_(std::move(encoding)) {}
+        : stream_(&output),
+          encoding_(std::make_shared<const StreamEncoding>(std::move(encoding))) {}
 
     void clear();
     // Each value left out keeps its setting; at least one must be given.
@@ -73,7 +75,7 @@ class TextScreen {
     int border_ = 0;
     int bellRequests_ = 0;
     TextOutput* stream_ = nullptr;
-    StreamEncoding encoding_;
+    std::shared_ptr<const StreamEncoding> encoding_;  // in stream mode
     int streamColumn_ = 1;
 };
 
