@@ -10,6 +10,7 @@
 
 #include "console/FatalError.h"
 #include "recipes/RecipeFile.h"
+#include "recipes/RecipeText.h"
 
 namespace {
 
@@ -37,6 +38,29 @@ void checkLine(const std::string& line) {
     }
 }
 
+// The codes the screen acts on when they are printed (bell, tab, line ends, cursor moves).
+bool actedOn(char code) {
+    constexpr std::uint32_t codes = 1u << 7 | 1u << 9 | 1u << 10 | 1u << 11 | 1u << 12 | 1u << 13 |
+                                    1u << 28 | 1u << 29 | 1u << 30 | 1u << 31;
+    const auto value = static_cast<unsigned char>(code);
+    return value < 32 && ((codes >> value) & 1u) != 0;
+}
+
+// A line's screen codes are never longer than its bytes, and decoding adds no code the screen
+// would act on: only the line's own ASCII control bytes are there.
+void checkScreenCodes(const std::string& line, const std::string& codes) {
+    check(codes.size() <= line.size());
+    std::size_t inLine = 0;
+    std::size_t inCodes = 0;
+    for (const char byte : line) {
+        inLine += actedOn(byte) ? 1 : 0;
+    }
+    for (const char code : codes) {
+        inCodes += actedOn(code) ? 1 : 0;
+    }
+    check(inLine == inCodes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,12 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = "/proc/self/fd/" + std::to_string(descriptor);
 
     zarnobel::RecipeFile file;
+    zarnobel::RecipeText text;
     std::size_t lines = 0;
     try {
         file.open(name);
         while (!file.atEnd()) {
             check(!file.atEnd());
-            checkLine(file.readLine());
+            const std::string line = file.readLine();
+            checkLine(line);
+            checkScreenCodes(line, text.screenCodes(line));
             check(++lines <= size);
         }
     } catch (const zarnobel::FatalErrorRaised& error) {

@@ -28,8 +28,8 @@ Session::Session(Display& display, TickClock& clock, ToneGenerator& speaker, Pau
       player_(clock, speaker),
       keyboard_(*this),
       console_{display_.screen(), keyboard_, player_, [this] { present(); },
-               [this](int fd, Console::KeyTest leaves, Console::LeaveLook look) {
-                   return awaitFile(fd, leaves, look);
+               [this](int fd, Console::KeyTest leaves, Console::LeaveLook leaveLook) {
+                   return awaitFile(fd, leaves, leaveLook);
                }} {
     player_.setBeforeWait([this] { present(); });
     player_.setWhileWaiting([this] { attendDuringTune(); });
@@ -103,10 +103,10 @@ void Session::attendDuringTune() {
 
 // A file that has more at once (a regular one always has) costs one look and no present. A file
 // that makes the read wait shows the screen first and waits together with the keys. A key that
-// leaves, leaves once the read would wait, and also where `look` asks for it before every read:
+// leaves, leaves once the read would wait, and also where `leaveLook` asks for it before every read:
 // a file that always has more (a FIFO fed without a pause, a huge sparse file) is left at once
 // all the same.
-bool Session::awaitFile(int fd, Console::KeyTest leaves, Console::LeaveLook look) {
+bool Session::awaitFile(int fd, Console::KeyTest leaves, Console::LeaveLook leaveLook) {
     for (bool first = true;; first = false) {
         if (!first) {
             present();
@@ -120,7 +120,7 @@ bool Session::awaitFile(int fd, Console::KeyTest leaves, Console::LeaveLook look
         take(events);
         throwIfClosed();
         if (readable) {
-            return look == Console::LeaveLook::onceReadWaits || !takeLeavingKey(leaves);
+            return leaveLook == Console::LeaveLook::onceReadWaits || !takeLeavingKey(leaves);
         }
     }
 }

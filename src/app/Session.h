@@ -53,7 +53,7 @@ class Session : private KeySource {
     void takeArrivedKeys();
     // Until fd has something to read, answering the display meanwhile; false when a key typed is
     // one that `leaves` names.
-    bool awaitFile(int fd, Console::KeyTest leaves, Console::LeaveLook look);
+    bool awaitFile(int fd, Console::KeyTest leaves, Console::LeaveLook leaveLook);
     // Takes the typed keys through the first that `leaves` names, where the screen can be seen.
     bool takeLeavingKey(Console::KeyTest leaves);
     [[nodiscard]] std::optional<DisplayClock::time_point> deadline() const;

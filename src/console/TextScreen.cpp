@@ -4,9 +4,7 @@
 #include <string>
 
 #include "console/ControlCodes.h"
-#include "console/Cp437.h"
 #include "console/FatalError.h"
-#include "console/Utf8.h"
 
 namespace zarnobel {
 namespace {
@@ -32,13 +30,13 @@ bool fitsOnlyAfterLineEnd(std::string_view text, int column) {
     return !text.empty() && static_cast<int>(text.size()) > room && column != 1;
 }
 
-// The control codes the screen acts on (bell, tab, line ends, cursor moves and the form feed)
-// go to a stream as they are; every other control code is a glyph on the screen, and goes as
-// that glyph, so that no text reaches a terminal behind the stream as a control sequence.
-bool streamsAsGlyph(unsigned char code) {
-    constexpr std::uint32_t actedOn = 1u << 7 | 1u << 9 | 1u << 10 | 1u << 11 | 1u << 12 |
-                                      1u << 13 | 1u << 28 | 1u << 29 | 1u << 30 | 1u << 31;
-    return code == 127 || (code < 32 && ((actedOn >> code) & 1u) == 0);
+// The control codes the screen acts on (bell, tab, cursor moves and the form feed) go to a
+// stream as they are; every other code is a glyph on the screen, and goes as that glyph in the
+// stream's encoding, so that no text reaches a terminal behind the stream as a control sequence.
+bool streamsAsItself(unsigned char code) {
+    constexpr std::uint32_t actedOn =
+        1u << 7 | 1u << 9 | 1u << 11 | 1u << 12 | 1u << 28 | 1u << 29 | 1u << 30 | 1u << 31;
+    return code < 32 && ((actedOn >> code) & 1u) != 0;
 }
 
 }  // namespace
@@ -161,10 +159,10 @@ void TextScreen::printToStream(std::string_view text) {
             streamColumn_ = 1;
             continue;
         }
-        if (streamsAsGlyph(code)) {
-            appendUtf8(bytes, cp437ToUnicode(code));
-        } else {
+        if (streamsAsItself(code)) {
             bytes += character;
+        } else {
+            bytes += encoding_->bytesOf(code);
         }
         ++streamColumn_;
     }

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/Cell.h"
 #include "console/Color.h"
+#include "console/StreamEncoding.h"
 #include "console/TextOutput.h"
 
 namespace zarnobel {
@@ -21,9 +24,11 @@ class TextScreen {
     using Grid = std::array<std::array<Cell, columns>, rows>;
 
     TextScreen() = default;
-    // Stream mode: print and printLine send their texts to output instead of the grid, each
-    // control code that the screen shows as a glyph as that glyph in UTF-8.
-    explicit TextScreen(TextOutput& output) : stream_(&output) {}
+    // Stream mode: print and printLine send their texts to output instead of the grid, every code
+    // that the screen shows as a glyph (control codes included) as that glyph in the encoding.
+    explicit TextScreen(TextOutput& output, StreamEncoding encoding = {})
+        : stream_(&output),
+          encoding_(std::make_shared<const StreamEncoding>(std::move(encoding))) {}
 
     void clear();
     // Each value left out keeps its setting; at least one must be given.
@@ -70,6 +75,7 @@ class TextScreen {
     int border_ = 0;
     int bellRequests_ = 0;
     TextOutput* stream_ = nullptr;
+    std::shared_ptr<const StreamEncoding> encoding_;  // in stream mode
     int streamColumn_ = 1;
 };
 

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "recipes/FileNameLookup.h"
 #include "recipes/PageBreakPrompt.h"
 #include "recipes/RecipeFile.h"
 #include "recipes/RecipeLookup.h"
+#include "recipes/RecipeText.h"
 #include "recipes/Throttled.h"
 #include "shell/Prompts.h"
 
@@ -39,10 +41,11 @@ void waitEachRead(RecipeFile& file, Console& console) {
 
 // Lines until the end of the file, or until the user quits at a page break; false then.
 bool listLines(RecipeFile& file, Console& console) {
+    RecipeText text;
     while (!file.atEnd()) {
-        const std::string line = file.readLine();
+        std::string line = file.readLine();
         if (line != pageBreak) {
-            console.screen.printLine(line);
+            console.screen.printLine(text.screenCodes(std::move(line)));
         } else if (pageBreakPrompt(console) == PageBreakAnswer::quit) {
             return false;
         }

@@ -114,7 +114,7 @@ void CsiGuard::takeInGround(unsigned char byte, std::string& out) {
         out += static_cast<char>(byte);
         return;
     }
-    utf8Continuations_ = continuationsAfter(byte);
+    utf8Continuations_ = utf8_ ? continuationsAfter(byte) : 0;
     if (byte == eightBitSs3) {
         out += static_cast<char>(escape);
         state_ = State::ss3;

@@ -25,6 +25,9 @@ namespace zarnobel {
 
 class CsiGuard {
   public:
+    // Where the input is not UTF-8, no byte begins a character of several.
+    explicit CsiGuard(bool utf8 = true) : utf8_(utf8) {}
+
     // The bytes to hand to libtermkey for the next bytes that arrived; sequences may be split
     // between calls.
     std::string filter(std::string_view bytes);
@@ -64,6 +67,7 @@ class CsiGuard {
     void takeInDropping(unsigned char byte);
     void takeInDroppingEscape(unsigned char byte, std::string& out);
 
+    bool utf8_;
     State state_ = State::ground;
     int utf8Continuations_ = 0;  // bytes still to come of a UTF-8 character
     int bytesInSequence_ = 0;

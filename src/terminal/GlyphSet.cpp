@@ -38,7 +38,31 @@ constexpr std::pair<char32_t, char> lineDrawing[] = {
     {U'\u2591', 'a'}, {U'\u2592', 'a'}, {U'\u2593', 'a'}, {U'\u2588', '0'},
 };
 
+// The glyphs of code page 437 and of asciiOfOthers that a terminal may draw one or two columns
+// wide, as Unicode's East Asian Width property has them (ambiguous).
+constexpr char32_t ambiguousWidth[] = {
+    U'\u00A1', U'\u00A7', U'\u00AA', U'\u00B0', U'\u00B1', U'\u00B2', U'\u00B6', U'\u00B7',
+    U'\u00BA', U'\u00BC', U'\u00BD', U'\u00BF', U'\u00C6', U'\u00D7', U'\u00DF', U'\u00E0',
+    U'\u00E1', U'\u00E6', U'\u00E8', U'\u00E9', U'\u00EA', U'\u00EC', U'\u00ED', U'\u00F2',
+    U'\u00F3', U'\u00F7', U'\u00F9', U'\u00FA', U'\u00FC', U'\u0393', U'\u0398', U'\u03A3',
+    U'\u03A6', U'\u03A9', U'\u03B1', U'\u03B4', U'\u03B5', U'\u03C0', U'\u03C3', U'\u03C4',
+    U'\u03C6', U'\u2022', U'\u207F', U'\u2190', U'\u2191', U'\u2192', U'\u2193', U'\u2194',
+    U'\u2195', U'\u221A', U'\u221E', U'\u221F', U'\u2229', U'\u2248', U'\u2261', U'\u2264',
+    U'\u2265', U'\u2500', U'\u2502', U'\u250C', U'\u2510', U'\u2514', U'\u2518', U'\u251C',
+    U'\u2524', U'\u252C', U'\u2534', U'\u253C', U'\u2550', U'\u2551', U'\u2552', U'\u2553',
+    U'\u2554', U'\u2555', U'\u2556', U'\u2557', U'\u2558', U'\u2559', U'\u255A', U'\u255B',
+    U'\u255C', U'\u255D', U'\u255E', U'\u255F', U'\u2560', U'\u2561', U'\u2562', U'\u2563',
+    U'\u2564', U'\u2565', U'\u2566', U'\u2567', U'\u2568', U'\u2569', U'\u256A', U'\u256B',
+    U'\u256C', U'\u2580', U'\u2584', U'\u2588', U'\u258C', U'\u2592', U'\u2593', U'\u25A0',
+    U'\u25B2', U'\u25BC', U'\u25CB', U'\u2640', U'\u2642', U'\u2660', U'\u2663', U'\u2665',
+    U'\u266A',
+};
+
 constexpr char unknownCharacter = '?';
+
+bool drawnEitherWidth(char32_t glyph) {
+    return std::binary_search(std::begin(ambiguousWidth), std::end(ambiguousWidth), glyph);
+}
 
 bool printableAscii(unsigned char byte) {
     return byte >= 0x20 && byte < 0x7F;
@@ -109,6 +133,11 @@ GlyphSet::GlyphSet(const LocaleCharacter& localeCharacter, const AlternateCharse
     for (const auto& [glyph, ascii] : asciiOfOthers) {
         add(glyph, ascii);
     }
+    singleBytes_ = true;
+    sortTable();
+}
+
+void GlyphSet::sortTable() {
     std::sort(table_.begin(), table_.end(),
               [](const auto& first, const auto& second) { return first.first < second.first; });
     table_.erase(std::unique(table_.begin(), table_.end(),
@@ -116,6 +145,32 @@ GlyphSet::GlyphSet(const LocaleCharacter& localeCharacter, const AlternateCharse
                                  return first.first == second.first;
                              }),
                  table_.end());
+}
+
+GlyphSet GlyphSet::narrowUtf8() {
+    GlyphSet glyphs;
+    glyphs.utf8_ = false;
+    const auto add = [&](char32_t glyph, char ascii) {
+        if (drawnEitherWidth(glyph)) {
+            glyphs.table_.emplace_back(glyph, singleByte(static_cast<unsigned char>(ascii), false));
+            return;
+        }
+        std::string bytes;
+        appendUtf8(bytes, glyph);
+        Encoded encoded;
+        std::copy(bytes.begin(), bytes.end(), encoded.bytes.begin());
+        encoded.length = static_cast<std::uint8_t>(bytes.size());
+        glyphs.table_.emplace_back(glyph, encoded);
+    };
+    for (int code = 0; code < 256; ++code) {
+        add(cp437ToUnicode(static_cast<std::uint8_t>(code)),
+            asciiOfCode[static_cast<std::size_t>(code)]);
+    }
+    for (const auto& [glyph, ascii] : asciiOfOthers) {
+        add(glyph, ascii);
+    }
+    glyphs.sortTable();
+    return glyphs;
 }
 
 GlyphSet::Encoded GlyphSet::encode(char32_t glyph) const {
@@ -144,7 +199,7 @@ int GlyphSet::length(char32_t glyph) const {
     if (utf8_) {
         return utf8Length(glyph);
     }
-    return 1;
+    return singleBytes_ ? 1 : encode(glyph).length;
 }
 
 bool GlyphSet::singleAsciiByte(char32_t glyph) const {

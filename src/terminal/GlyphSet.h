@@ -37,7 +37,12 @@ class GlyphSet {
     GlyphSet() = default;
     // For a locale that is not UTF-8.
     GlyphSet(const LocaleCharacter& localeCharacter, const AlternateCharset& alternate);
+    // UTF-8 for a terminal that draws the characters of ambiguous width wide (a CJK setting):
+    // each of those as its nearest ASCII character, so that every glyph takes one column.
+    static GlyphSet narrowUtf8();
 
+    // Every glyph as UTF-8, the full block included; where not, the full block is drawn as a
+    // blank in its colour, exact in any character set and width.
     [[nodiscard]] bool utf8() const { return utf8_; }
     [[nodiscard]] Encoded encode(char32_t glyph) const;
     [[nodiscard]] int length(char32_t glyph) const;
@@ -52,7 +57,10 @@ class GlyphSet {
     [[nodiscard]] const std::string& exitAlternate() const { return exit_; }
 
   private:
+    void sortTable();
+
     bool utf8_ = true;
+    bool singleBytes_ = false;                         // every glyph one byte
     std::vector<std::pair<char32_t, Encoded>> table_;  // ordered by glyph
     std::string enter_;
     std::string exit_;

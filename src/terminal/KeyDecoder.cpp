@@ -15,12 +15,15 @@ namespace zarnobel {
 
 namespace {
 
-// UTF-8 input whatever the locale says, keypad keys as the characters they type, Ctrl-C as an
-// ordinary key. libtermkey only parses here: the decoder reads the descriptor itself, and the
-// terminal display sets the terminal's modes (raw, no signals), so libtermkey touches no termios
-// and writes nothing to the terminal.
-constexpr int flags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_CTRLC |
-                      TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART;
+// UTF-8 input or raw bytes, as the decoder says rather than as libtermkey reads the locale;
+// keypad keys as the characters they type, Ctrl-C as an ordinary key. libtermkey only parses
+// here: the decoder reads the descriptor itself, and the terminal display sets the terminal's
+// modes (raw, no signals), so libtermkey touches no termios and writes nothing to the terminal.
+constexpr int commonFlags =
+    TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART;
+
+constexpr char32_t firstHighByte = 0x80;
+constexpr char32_t lastByte = 0xFF;
 
 // Two kinds of terminfo key are left out. A key sent as a single byte is that byte's control
 // code, as libtermkey reads it by itself (the Linux console's entry names Ctrl-Z the suspend key,
@@ -32,8 +35,9 @@ const char* withoutSingleBytesAndMouse(const char* name, const char* value, void
     return singleByte || std::strcmp(name, "key_mouse") == 0 ? nullptr : value;
 }
 
-TermKey* newTermKey(const char* terminalType) {
-    TermKey* termKey = termkey_new_abstract(terminalType, flags);
+TermKey* newTermKey(const char* terminalType, bool utf8) {
+    TermKey* termKey = termkey_new_abstract(
+        terminalType, commonFlags | (utf8 ? TERMKEY_FLAG_UTF8 : TERMKEY_FLAG_RAW));
     if (termKey == nullptr) {
         throw std::bad_alloc();
     }
@@ -61,28 +65,53 @@ std::string typeOrNone(const char* terminalType) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(const std::string& terminalType, int fd, Now now)
-    : termKey_(newTermKey(terminalType.c_str())),
+KeyDecoder::KeyDecoder(const std::string& terminalType, int fd, Now now,
+                       const std::optional<EightBitCharacters>& eightBit)
+    : eightBit_(eightBit),
+      termKey_(newTermKey(terminalType.c_str(), !eightBit)),
+      guard_(!eightBit),
       numbering_(functionKeyNumberingFor(terminalType)),
       fd_(fd),
       now_(std::move(now)) {}
 
 KeyDecoder KeyDecoder::forTerminal(int fd) {
-    return KeyDecoder(typeOrNone(std::getenv("TERM")), fd, Clock::now);
+    return KeyDecoder(typeOrNone(std::getenv("TERM")), fd, Clock::now,
+                      eightBitCharactersOfEnvironment());
 }
 
 KeyDecoder KeyDecoder::forTerminal(int fd, const std::string& terminalType) {
-    return KeyDecoder(terminalType, fd, Clock::now);
+    return KeyDecoder(terminalType, fd, Clock::now, eightBitCharactersOfEnvironment());
 }
 
-KeyDecoder KeyDecoder::forTerminalType(const char* terminalType, Now now) {
-    return KeyDecoder(typeOrNone(terminalType), -1, std::move(now));
+KeyDecoder KeyDecoder::forTerminalType(const char* terminalType, Now now,
+                                       const std::optional<EightBitCharacters>& eightBit) {
+    return KeyDecoder(typeOrNone(terminalType), -1, std::move(now), eightBit);
 }
 
+// The answer to a cursor position request is no key: it does not count as bytes that arrived.
 void KeyDecoder::push(std::string_view arrived) {
     lastArrival_ = now_();
-    bytesArrived_ += arrived.size();
-    pushToTermKey(guard_.filter(arrived));
+    const std::string keys = catcher_.filter(arrived);
+    bytesArrived_ += keys.size();
+    pushToTermKey(guard_.filter(keys));
+}
+
+// Bytes held as the start of an answer that has not come in the time the rest of a key would
+// have had are keys after all; their wait has passed.
+void KeyDecoder::releaseHeldWhenDue() {
+    if (catcher_.holding() && (ended_ || now_() - lastArrival_ >= heldWait())) {
+        const std::string keys = catcher_.release();
+        bytesArrived_ += keys.size();
+        pushToTermKey(guard_.filter(keys));
+    }
+}
+
+// As long as the decoder itself would wait for the rest: of a lone Escape, or of a sequence.
+KeyDecoder::Clock::duration KeyDecoder::heldWait() const {
+    if (catcher_.holdsLoneEscape()) {
+        return std::chrono::milliseconds(termkey_get_waittime(termKey_.get()));
+    }
+    return sequenceWait;
 }
 
 void KeyDecoder::pushToTermKey(std::string_view bytes) {
@@ -113,6 +142,7 @@ bool KeyDecoder::readAvailable() {
 }
 
 std::optional<ReportedKey> KeyDecoder::takeKey() {
+    releaseHeldWhenDue();
     TermKeyKey key{};
     TermKeyResult result = termkey_getkey(termKey_.get(), &key);
     if (awaitsRest(result)) {
@@ -121,6 +151,15 @@ std::optional<ReportedKey> KeyDecoder::takeKey() {
     awaitingRest_ = awaitsRest(result);
     if (result != TERMKEY_RES_KEY) {
         return std::nullopt;
+    }
+    // Raw, a byte beyond ASCII comes as the character of that number: the locale's is another.
+    if (eightBit_ && key.type == TERMKEY_TYPE_UNICODE && key.code.codepoint >= firstHighByte &&
+        key.code.codepoint <= lastByte) {
+        key.code.codepoint =
+            (*eightBit_)[static_cast<std::size_t>(key.code.codepoint - firstHighByte)];
+        if (key.code.codepoint == 0) {
+            return std::string();
+        }
     }
     if (const std::optional<KeyPress> press = keyPressFor(key, numbering_)) {
         return *press;
@@ -152,10 +191,11 @@ TermKeyResult KeyDecoder::giveUpWhenDue(TermKeyResult result, TermKeyKey& key) {
 }
 
 std::optional<int> KeyDecoder::msUntilForce() const {
-    if (!awaitingRest_) {
+    if (!awaitingRest_ && !catcher_.holding()) {
         return std::nullopt;
     }
-    const Clock::duration left = lastArrival_ + waitTime() - now_();
+    const Clock::duration left =
+        lastArrival_ + (catcher_.holding() ? heldWait() : waitTime()) - now_();
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     return ms > 0 ? static_cast<int>(ms) : 0;
 }

@@ -14,6 +14,8 @@
 
 #include "console/DisplayEvents.h"
 #include "terminal/CsiGuard.h"
+#include "terminal/CursorReportCatcher.h"
+#include "terminal/LocaleKeyCharacters.h"
 #include "terminal/TermKeyPress.h"
 
 namespace zarnobel {
@@ -29,14 +31,18 @@ class KeyDecoder {
     // (libtermkey's, 50 ms).
     static constexpr std::chrono::milliseconds sequenceWait{1000};
 
-    // Reads the terminal on fd, of the type that TERM names. It never changes the terminal's
-    // modes and writes nothing to it; the terminal display owns both.
+    // Reads the terminal on fd, of the type that TERM names, its characters in the locale's
+    // encoding. It never changes the terminal's modes and writes nothing to it; the terminal
+    // display owns both.
     static KeyDecoder forTerminal(int fd);
-    // The same for the type given, whose terminfo entry libtermkey reads ("" for none).
+    // The same for the type given, whose terminfo entry libtermkey reads ("" for none), its
+    // characters in the locale's encoding.
     static KeyDecoder forTerminal(int fd, const std::string& terminalType);
-    // Decodes only the bytes pushed in, as a terminal of the given type (a TERM name) sends them;
-    // the waits for the rest of a key are timed by `now`.
-    static KeyDecoder forTerminalType(const char* terminalType, Now now = Clock::now);
+    // Decodes only the bytes pushed in, as a terminal of the given type (a TERM name) sends them,
+    // its characters in UTF-8 or in the 8-bit set given; the waits for the rest of a key are
+    // timed by `now`.
+    static KeyDecoder forTerminalType(const char* terminalType, Now now = Clock::now,
+                                      const std::optional<EightBitCharacters>& eightBit = {});
 
     // Adds bytes as if they had been read from the terminal.
     void push(std::string_view bytes);
@@ -58,19 +64,29 @@ class KeyDecoder {
     // takeKey again, 0 when it is due. Nothing when no key waits to be completed.
     [[nodiscard]] std::optional<int> msUntilForce() const;
 
+    // The terminal has been asked where its cursor is: its answer is taken out of the input.
+    void expectCursorReport() { catcher_.expect(); }
+    // The answer, once it has come.
+    std::optional<CursorPosition> takeCursorReport() { return catcher_.takeReport(); }
+
   private:
     struct Destroy {
         void operator()(TermKey* termKey) const { termkey_destroy(termKey); }
     };
 
-    KeyDecoder(const std::string& terminalType, int fd, Now now);
+    KeyDecoder(const std::string& terminalType, int fd, Now now,
+               const std::optional<EightBitCharacters>& eightBit);
 
     void pushToTermKey(std::string_view bytes);
+    void releaseHeldWhenDue();
+    [[nodiscard]] Clock::duration heldWait() const;
     [[nodiscard]] bool awaitsRest(TermKeyResult result) const;
     TermKeyResult giveUpWhenDue(TermKeyResult result, TermKeyKey& key);
     [[nodiscard]] Clock::duration waitTime() const;
 
+    std::optional<EightBitCharacters> eightBit_;  // nothing for UTF-8
     std::unique_ptr<TermKey, Destroy> termKey_;
+    CursorReportCatcher catcher_;
     CsiGuard guard_;
     FunctionKeyNumbering numbering_;
     int fd_;

@@ -16,6 +16,7 @@ extern "C" {
 
 #include "console/PrintableText.h"
 #include "terminal/InputWait.h"
+#include "terminal/StreamEncodingOfLocale.h"
 #include "terminal/StreamKeyInput.h"
 #include "terminal/TerminalKeyInput.h"
 #include "terminal/TerminalProfile.h"
@@ -56,8 +57,13 @@ TerminalDisplay::TerminalDisplay(const TerminalRequests& requests)
       terminfo_(terminalEntry(outputIsTerminal_)),
       modes_(STDIN_FILENO, inputIsTerminal_, outputIsTerminal_),
       output_(STDOUT_FILENO),
-      screen_(outputIsTerminal_ ? TextScreen() : TextScreen(output_)),
+      screen_(outputIsTerminal_
+                  ? TextScreen()
+                  : TextScreen(output_, streamEncodingOf(localeCharacterOfEnvironment()))),
       keys_(makeKeyInput(inputIsTerminal_, terminfo_.keyTerminalType)) {
+    if (inputIsTerminal_) {
+        terminalKeys_ = static_cast<TerminalKeyInput*>(keys_.get());
+    }
     if (outputIsTerminal_) {
         TerminalProfile profile =
             profileOf(readTerminalEnvironment(STDOUT_FILENO), terminfo_.entry.get());
@@ -69,6 +75,11 @@ TerminalDisplay::TerminalDisplay(const TerminalRequests& requests)
         readTerminalSize();
         if (requests.fitTerminal) {
             askForRoom();
+        }
+        // Only where the answer comes back on the keys' input; elsewhere it would be left for
+        // the shell to read.
+        if (terminalKeys_ != nullptr) {
+            presenter_->probeAmbiguousWidth();
         }
     }
 }
@@ -96,6 +107,9 @@ void TerminalDisplay::show() {
     if (presenter_) {
         modes_.setPresenting(true);
         presenter_->present(screen_);
+        if (presenter_->probeSent()) {
+            terminalKeys_->expectCursorReport();
+        }
     }
     output_.flush();
     modes_.setPresenting(false);
@@ -130,8 +144,17 @@ DisplayEvents TerminalDisplay::waitForEvents(const EventWait& wait) {
     events.repaint = takeResize();
     if (wantKeys) {
         keys_->take(events, wait.keyRoom);
+        events.repaint = takeCursorReport() || events.repaint;
     }
     return events;
+}
+
+bool TerminalDisplay::takeCursorReport() {
+    if (terminalKeys_ == nullptr || !presenter_) {
+        return false;
+    }
+    const std::optional<CursorPosition> report = terminalKeys_->takeCursorReport();
+    return report && presenter_->cursorReported(report->row, report->column);
 }
 
 // Drained even without a presenter, or a resize would wake every wait at once from then on.

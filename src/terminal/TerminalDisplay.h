@@ -12,6 +12,7 @@
 #include "terminal/KeyInput.h"
 #include "terminal/PenCodes.h"
 #include "terminal/SizeRequest.h"
+#include "terminal/TerminalKeyInput.h"
 #include "terminal/TerminalModes.h"
 #include "terminal/TerminalPresenter.h"
 #include "terminal/TerminfoEntry.h"
@@ -47,6 +48,8 @@ class TerminalDisplay : public Display {
   private:
     // A resize since the last look; true when the screen is to be shown again.
     bool takeResize();
+    // The answer to the presenter's width probe, if it has come: true to draw everything again.
+    bool takeCursorReport();
     void readTerminalSize();
     void askForRoom();
     [[nodiscard]] std::string farewell() const;
@@ -65,6 +68,7 @@ class TerminalDisplay : public Display {
     // The size the terminal was asked for, and the one it had then.
     std::optional<CellSize> sizeAsked_;
     CellSize sizeFound_;
+    TerminalKeyInput* terminalKeys_ = nullptr;  // keys_, where they come from the terminal
 };
 
 }  // namespace zarnobel

@@ -21,6 +21,10 @@ class TerminalKeyInput : public KeyInput {
     [[nodiscard]] bool holdsBackKeys() const override { return false; }
     [[nodiscard]] std::optional<DisplayClock::time_point> deadline() const override;
 
+    // The terminal has been asked where its cursor is; its answer comes out of the keys.
+    void expectCursorReport() { decoder_.expectCursorReport(); }
+    std::optional<CursorPosition> takeCursorReport() { return decoder_.takeCursorReport(); }
+
   private:
     int fd_;
     KeyDecoder decoder_;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/BoxGlyphs.h"
 #include "console/Cp437.h"
 #include "terminal/SmallTerminalNotice.h"
 
@@ -16,9 +17,23 @@ constexpr TerminalCell surroundCell{U' ', defaultColor, 0, false};
 constexpr std::string_view beginSynchronizedUpdate = "\x1b[?2026h";
 constexpr std::string_view endSynchronizedUpdate = "\x1b[?2026l";
 
-TerminalCell terminalCell(const Cell& cell) {
+// The probe writes a glyph of ambiguous width (the double rule) at the start of the drawn area's
+// second row and asks where the cursor went: one column on where the terminal draws it narrow,
+// two where wide. Not the first row, since no key is sent as a position report on a row beyond
+// the first; inside the area, so that the painter repaints the two cells it may cover.
+constexpr int probeAreaRow = 2;
+constexpr std::string_view probeGlyph = "\u2550";
+constexpr std::string_view cursorPositionRequest = "\x1b[6n";
+
+// Where the glyphs are not all UTF-8, the full block is a blank in the block's colour: no
+// character set has the block for certain, and every terminal has the colour.
+TerminalCell terminalCell(const Cell& cell, const GlyphSet& glyphs) {
+    const auto foreground = static_cast<std::int8_t>(cell.foreground);
+    if (cell.code == cp437::fullBlock && !glyphs.utf8()) {
+        return {U' ', foreground, foreground, cell.blink};
+    }
     const bool blank = (cell.code == 0 || cell.code == 32 || cell.code == 255) && !cell.blink;
-    return {blank ? U' ' : cp437ToUnicode(cell.code), static_cast<std::int8_t>(cell.foreground),
+    return {blank ? U' ' : cp437ToUnicode(cell.code), foreground,
             static_cast<std::int8_t>(cell.background), cell.blink};
 }
 
@@ -76,10 +91,47 @@ void TerminalPresenter::present(const TextScreen& screen) {
     // no half-drawn screen is ever seen; others ignore the mode.
     buffer_ = beginSynchronizedUpdate;
     paintTerminal(shown_, wanted_, capabilities_, depth_, glyphs_, buffer_);
+    probeSent_ = false;
+    if (probeWanted_ && wanted_.rows >= probeAreaRow && wanted_.columns >= 2) {
+        appendProbe();
+    }
     if (buffer_.size() > beginSynchronizedUpdate.size()) {
         buffer_ += endSynchronizedUpdate;
         terminal_.write(buffer_);
     }
+}
+
+void TerminalPresenter::probeAmbiguousWidth() {
+    probeWanted_ = glyphs_.utf8();
+}
+
+// The question inside the present's update, and the two cells it may have covered painted again
+// at once, so that nothing of it is ever seen.
+void TerminalPresenter::appendProbe() {
+    probeAt_ = {wanted_.top + probeAreaRow - 1, wanted_.left};
+    buffer_ += "\x1b[" + std::to_string(probeAt_.row) + ";" + std::to_string(probeAt_.column) + "H";
+    buffer_ += probeGlyph;
+    buffer_ += cursorPositionRequest;
+    shown_.image.at(probeAreaRow, 1).glyph = unknownGlyph;
+    shown_.image.at(probeAreaRow, 2).glyph = unknownGlyph;
+    shown_.cursor = {};
+    paintTerminal(shown_, wanted_, capabilities_, depth_, glyphs_, buffer_);
+    probeWanted_ = false;
+    probeSent_ = true;
+    answerAwaited_ = true;
+}
+
+bool TerminalPresenter::cursorReported(int row, int column) {
+    if (!answerAwaited_ || row != probeAt_.row) {
+        return false;
+    }
+    answerAwaited_ = false;
+    if (column != probeAt_.column + 2) {
+        return false;
+    }
+    glyphs_ = GlyphSet::narrowUtf8();
+    invalidate();
+    return true;
 }
 
 // Only the frame's area is drawn; the rest of the window is a margin that the painter keeps
@@ -94,7 +146,8 @@ void TerminalPresenter::drawScreen(const TextScreen& screen) {
     const int offset = place.framed ? 1 : 0;
     for (int row = 1; row <= TextScreen::rows; ++row) {
         for (int column = 1; column <= TextScreen::columns; ++column) {
-            wanted_.at(offset + row, offset + column) = terminalCell(screen.cell(row, column));
+            wanted_.at(offset + row, offset + column) =
+                terminalCell(screen.cell(row, column), glyphs_);
         }
     }
 }

@@ -35,6 +35,16 @@ class TerminalPresenter {
     [[nodiscard]] std::string modesReset() const;
     [[nodiscard]] bool showsNotice() const { return tooSmall(); }
 
+    // Asks the terminal, with the next present that has room for it, where an ambiguous-width
+    // glyph leaves its cursor; only with UTF-8 glyphs, and only where the answer can be read.
+    void probeAmbiguousWidth();
+    // The present just written holds the question.
+    [[nodiscard]] bool probeSent() const { return probeSent_; }
+    // The terminal's answer: where it draws the glyph two columns wide (a CJK setting), every
+    // glyph of ambiguous width goes out as a narrow one from then on. True when everything is to
+    // be drawn again.
+    bool cursorReported(int row, int column);
+
   private:
     // Where the screen, with its frame where there is room, stands in the window.
     struct Placement {
@@ -49,6 +59,7 @@ class TerminalPresenter {
     [[nodiscard]] Placement placement() const;
     void drawScreen(const TextScreen& screen);
     void drawNotice();
+    void appendProbe();
 
     TextOutput& terminal_;
     ColorDepth depth_;
@@ -59,6 +70,13 @@ class TerminalPresenter {
     ShownTerminal shown_;
     TerminalImage wanted_;
     std::string buffer_;
+    bool probeWanted_ = false;
+    bool probeSent_ = false;
+    bool answerAwaited_ = false;
+    struct {
+        int row = 0;
+        int column = 0;
+    } probeAt_;  // where the probe's glyph was written, in the terminal's rows and columns
 };
 
 }  // namespace zarnobel

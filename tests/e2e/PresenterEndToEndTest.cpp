@@ -9,12 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "EmulatedTerminal.h"
+#include "MadeLocales.h"
 #include "SessionScreens.h"
 #include "TerminalHarness.h"
 #include "console/Cp437.h"
@@ -238,42 +242,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Locales that a fresh system may lack, made once for the run into a folder of its own (LOCPATH)
 // from the locale sources of Debian's locales package.
-class MadeLocales {
-  public:
-    MadeLocales()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("zarnobel-locales-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder_);
-        for (const auto& [source, charset] :
-             {std::pair{"en_US", "ISO-8859-1"}, std::pair{"ja_JP", "UTF-8"}}) {
-            const std::string name = std::string(source) + "." + charset;
-            const std::string command = std::string("localedef -c -i ") + source + " -f " +
-                                        charset + " '" + (folder_ / name).string() +
-                                        "' >/dev/null 2>&1";
-            [[maybe_unused]] const int status = std::system(command.c_str());
-        }
-    }
-    ~MadeLocales() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    MadeLocales(const MadeLocales&) = delete;
-    MadeLocales& operator=(const MadeLocales&) = delete;
-
-    const std::filesystem::path& folder() const { return folder_; }
-    bool has(const std::string& name) const {
-        return std::filesystem::exists(folder_ / name / "LC_CTYPE");
-    }
-
-  private:
-    std::filesystem::path folder_;
-};
-
-const MadeLocales& madeLocales() {
-    static const MadeLocales locales;
-    return locales;
-}
-
 struct LocaleRun {
     const char* name;
     const char* lang;
@@ -322,6 +290,99 @@ TEST_P(SessionInLocale, GlyphsAsTheLocaleHasThem) {
     EXPECT_FALSE(hasC1Byte(bytes));
     EXPECT_EQ(bytes.find(doubleRule), std::string::npos);
     EXPECT_NE(bytes.find("\x1b(0q"), std::string::npos) << "the double rule as a line";
+}
+
+// After the first screen the program asks where a glyph of ambiguous width left the cursor. A
+// terminal that draws such glyphs wide (a CJK setting) would wrap every frame: there the screen
+// is drawn again with narrow glyphs. A terminal that never answers is drawn as any other.
+struct WidthAnswer {
+    const char* name;
+    std::function<std::string(std::string_view)> replies;
+    std::string frame;  // the title's first three cells
+};
+
+// libvterm draws narrow; the wide terminal's answer has the cursor one column further.
+std::string answerWide(std::string_view reply) {
+    std::cmatch match;
+    const std::string text(reply);
+    if (!std::regex_match(text.c_str(), match, std::regex("\x1b\\[([0-9]+);([0-9]+)R"))) {
+        return text;
+    }
+    return "\x1b[" + match[1].str() + ";" + std::to_string(std::stoi(match[2].str()) + 1) + "R";
+}
+
+class AmbiguousWidth : public testing::TestWithParam<WidthAnswer> {};
+
+TEST_P(AmbiguousWidth, ScreenFitsAsTheTerminalDrawsIt) {
+    LaunchOptions options;
+    options.replies = GetParam().replies;
+    TerminalHarness harness;
+    harness.start(options);
+    ASSERT_TRUE(harness.waitForText(2, 19, "Zarnobel By: "));
+    ASSERT_TRUE(harness.waitFor([&] { return harness.textAt(1, 1, 3) == GetParam().frame; },
+                                defaultTimeout, GetParam().name));
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(5, 36, "Main Menu"));
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
+    EXPECT_EQ(harness.output().find("\x1b[6n"), harness.output().rfind("\x1b[6n")) << "asked once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, AmbiguousWidth,
+                         testing::Values(WidthAnswer{"Narrow", {}, "\u2552\u2550\u2550"},
+                                         WidthAnswer{"Wide", answerWide, "+=="},
+                                         WidthAnswer{"NoAnswer",
+                                                     [](std::string_view reply) {
+                                                         return reply.find('R') ==
+                                                                        std::string_view::npos
+                                                                    ? std::string(reply)
+                                                                    : std::string();
+                                                     },
+                                                     "\u2552\u2550\u2550"}),
+                         [](const auto& run) { return std::string(run.param.name); });
+
+// The answer never reaches the keys, even when it comes late: as a key it would be Shift-F3, which
+// turns a page. Held back here until a page waits for a key, then sent with x and 4: as keys the
+// three would turn the page, go to the menu and open the beer styles again, where 6 turns a page;
+// without the answer x and 4 go back to the menu, where 6 ends the program.
+TEST(AmbiguousWidthAnswer, IsNoKey) {
+    std::string answer;
+    LaunchOptions options;
+    options.replies = [&answer](std::string_view reply) {
+        if (reply.ends_with('R')) {
+            answer = reply;
+            return std::string();
+        }
+        return std::string(reply);
+    };
+    TerminalHarness harness;
+    harness.start(options);
+    ASSERT_TRUE(harness.waitForText(2, 19, "Zarnobel By: "));
+    harness.send("x");
+    ASSERT_TRUE(harness.waitForText(5, 36, "Main Menu"));
+    harness.send("4");
+    ASSERT_TRUE(harness.waitForText(9, 1, "Ales"));
+    ASSERT_FALSE(answer.empty());
+    harness.send(answer + "x4");
+    ASSERT_TRUE(harness.waitForText(5, 36, "Main Menu"));
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
+}
+
+// In an 8-bit locale the terminal sends a typed character as one byte of the locale's set, which
+// is a key at once (read as UTF-8 it was the start of a character, and then no key at all).
+TEST(KeysInLocale, Latin1CharacterIsAKey) {
+    ASSERT_TRUE(madeLocales().has("en_US.ISO-8859-1"));
+    LaunchOptions options;
+    options.environment["LANG"] = "en_US.ISO-8859-1";
+    options.environment["LOCPATH"] = madeLocales().folder().string();
+    TerminalHarness harness;
+    harness.start(options);
+    ASSERT_TRUE(harness.waitForText(2, 19, "Zarnobel By: "));
+    harness.send("\xE9");
+    ASSERT_TRUE(harness.waitForText(5, 36, "Main Menu"));
+    harness.send("6");
+    EXPECT_EQ(harness.waitExit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

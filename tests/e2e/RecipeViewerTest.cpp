@@ -464,6 +464,39 @@ TEST_F(RecipesInTerminal, TerminalSequencesInTheFileShowAsGlyphs) {
     ASSERT_TRUE(waitForMainMenu());
 }
 
+// A file saved as UTF-8 shows its characters; Latin-1 and code page 437 files show their bytes
+// as code page 437 glyphs, as the old format has it.
+struct RecipeFileEncoding {
+    const char* name;
+    std::string bytes;
+    std::string shown;  // row 1, as UTF-8
+};
+
+class RecipeEncodingInTerminal : public RecipesInTerminal,
+                                 public testing::WithParamInterface<RecipeFileEncoding> {};
+
+TEST_P(RecipeEncodingInTerminal, ShowsTheFileAsItIsWritten) {
+    harness_.writeFile("recipe.lst", GetParam().bytes + "\r\n");
+    enterRecipes();
+    ASSERT_TRUE(waitForPage({GetParam().shown}, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recipes, RecipeEncodingInTerminal,
+    testing::Values(RecipeFileEncoding{"Utf8",
+                                       "Caf\xC3\xA9 Stout \xE2\x80\x93 50\xC2\xB0"
+                                       "F \xE2\x95\x94",
+                                       "Caf\u00E9 Stout - 50\u00B0F \u2554"},
+                    RecipeFileEncoding{"Latin1",
+                                       "Caf\xE9 Stout 50\xB0"
+                                       "F",
+                                       "Caf\u0398 Stout 50\u2591F"},
+                    RecipeFileEncoding{"CodePage437",
+                                       "Caf\x82 Stout 50\xF8"
+                                       "F \xC9",
+                                       "Caf\u00E9 Stout 50\u00B0F \u2554"}),
+    [](const auto& run) { return std::string(run.param.name); });
+
 // Each page of the shipped recipes fits rows 1 to 22: its first line stands on row 1 and the
 // prompt row holds nothing else.
 TEST_F(RecipesInTerminal, ShippedRecipesFitTheirPages) {

@@ -38,8 +38,12 @@ StreamResult runInStreamMode(const std::filesystem::path& workDirectory, std::st
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, keysFile.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, transcriptFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    // No data folder but the ones a test names, so that no installed recipes are found.
+    // No data folder but the ones a test names, so that no installed recipes are found; a UTF-8
+    // locale unless the test names another.
     std::map<std::string, std::string> overrides = {
+        {"LANG", "C.UTF-8"},
+        {"LC_ALL", ""},
+        {"LC_CTYPE", ""},
         {"XDG_DATA_HOME", (workDirectory / ".no-user-data").string()},
         {"XDG_DATA_DIRS", (workDirectory / ".no-system-data").string()},
     };

@@ -2,13 +2,16 @@
 // byte: the title screen, the main menu with a rejected key, and the exit screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
+#include "MadeLocales.h"
 #include "StreamRun.h"
 #include "TerminalHarness.h"
+#include "console/Utf8.h"
 
 namespace zarnobel::e2e {
 namespace {
@@ -81,6 +84,83 @@ TEST(StreamTranscript, ControlCodesInTheRecipesGoOutAsTheirGlyphs) {
     }
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
 }
+
+// The texts of a stream are written in the locale's encoding, as the terminal's are: UTF-8 in a
+// UTF-8 locale, else the locale's own character for each glyph or the nearest ASCII one. Raw code
+// page 437 bytes would be valid in no locale, and a 0x9B from the recipes would reach a terminal
+// behind the stream as its control sequence introducer.
+struct StreamLocale {
+    const char* name;
+    const char* lang;
+    bool made;  // one of MadeLocales'
+    enum class Valid { utf8, ascii, latin1 } valid;
+    // How the recipe lines below go out, in order.
+    std::string_view cent;
+    std::string_view frame;
+    std::string_view eAcute;
+};
+
+class StreamInLocale : public testing::TestWithParam<StreamLocale> {};
+
+// Valid UTF-8 holding no C1 control character.
+bool validUtf8WithoutC1(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const char32_t character = takeUtf8Character(bytes);
+        if (character == U'\uFFFD' || (character >= 0x80 && character < 0xA0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool allBytes(std::string_view bytes, bool (*allowed)(unsigned char)) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [&](char byte) { return allowed(static_cast<unsigned char>(byte)); });
+}
+
+TEST_P(StreamInLocale, TextsInTheLocalesEncodingWithoutC1Bytes) {
+    const StreamLocale& locale = GetParam();
+    std::map<std::string, std::string> environment = {{"LANG", locale.lang}};
+    if (locale.made) {
+        ASSERT_TRUE(madeLocales().has(locale.lang))
+            << "localedef could not make " << locale.lang << " (the locales package is needed)";
+        environment["LOCPATH"] = madeLocales().folder().string();
+    }
+    const TerminalHarness scratch;
+    scratch.writeFile("recipe.lst",
+                      "\x9b"
+                      "2J\r\n\x9b"
+                      "31m\r\n\xc9\xcd\xbb\r\nCaf\x82\r\n");
+    const StreamResult run = runInStreamMode(scratch.workDirectory(), "x3 6", environment);
+    ASSERT_EQ(run.exitStatus, 0);
+    const std::string& out = run.output;
+    const std::string lines = "\r\n" + std::string(locale.cent) + "2J\r\n" +
+                              std::string(locale.cent) + "31m\r\n" + std::string(locale.frame) +
+                              "\r\nCaf" + std::string(locale.eAcute) + "\r\n";
+    EXPECT_NE(out.find(lines), std::string::npos) << out;
+    EXPECT_NE(out.find("Thank you for using Zarnobel!"), std::string::npos);
+    switch (locale.valid) {
+        case StreamLocale::Valid::utf8:
+            EXPECT_TRUE(validUtf8WithoutC1(out));
+            break;
+        case StreamLocale::Valid::ascii:
+            EXPECT_TRUE(allBytes(out, [](unsigned char byte) { return byte < 0x80; }));
+            break;
+        case StreamLocale::Valid::latin1:
+            EXPECT_TRUE(
+                allBytes(out, [](unsigned char byte) { return byte < 0x80 || byte >= 0xA0; }));
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stream, StreamInLocale,
+    testing::Values(StreamLocale{"Utf8", "C.UTF-8", false, StreamLocale::Valid::utf8, "\u00A2",
+                                 "\u2554\u2550\u2557", "\u00E9"},
+                    StreamLocale{"C", "C", false, StreamLocale::Valid::ascii, "c", "+=+", "e"},
+                    StreamLocale{"Latin1", "en_US.ISO-8859-1", true, StreamLocale::Valid::latin1,
+                                 "\xA2", "+=+", "\xE9"}),
+    [](const auto& run) { return std::string(run.param.name); });
 
 }  // namespace
 }  // namespace zarnobel::e2e

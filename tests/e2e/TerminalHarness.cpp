@@ -241,6 +241,7 @@ void TerminalHarness::start(const LaunchOptions& options) {
     size_ = options.size;
     gridOrigin_ = options.gridOrigin;
     honourSizeRequests_ = options.honourSizeRequests;
+    replies_ = options.replies;
     winsize window{};
     window.ws_row = static_cast<unsigned short>(size_.rows);
     window.ws_col = static_cast<unsigned short>(size_.columns);
@@ -705,7 +706,9 @@ int TerminalHarness::onUnknownCsi(const char* leader, const long arguments[], in
 }
 
 void TerminalHarness::onTerminalReply(const char* bytes, std::size_t length, void* user) {
-    static_cast<TerminalHarness*>(user)->pendingReplies_.append(bytes, length);
+    auto* harness = static_cast<TerminalHarness*>(user);
+    const std::string_view reply(bytes, length);
+    harness->pendingReplies_ += harness->replies_ ? harness->replies_(reply) : std::string(reply);
 }
 
 }  // namespace zarnobel::e2e

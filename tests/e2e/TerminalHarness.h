@@ -81,6 +81,9 @@ struct LaunchOptions {
     // The terminal takes the size a program asks for (CSI 8 ; rows ; columns t), as VTE and
     // konsole do; otherwise it refuses, as most terminals do. Every request is kept either way.
     bool honourSizeRequests = false;
+    // What the terminal answers in place of each of its replies (a cursor position report, for
+    // one), to stand for a terminal that answers otherwise or not at all; as they are when unset.
+    std::function<std::string(std::string_view reply)> replies;
 };
 
 inline constexpr std::chrono::milliseconds defaultTimeout{10000};
@@ -211,6 +214,7 @@ class TerminalHarness {
     bool honourSizeRequests_ = false;
     std::vector<TerminalSize> sizeRequests_;
     std::optional<TerminalSize> pendingSize_;
+    std::function<std::string(std::string_view reply)> replies_;
 };
 
 }  // namespace zarnobel::e2e

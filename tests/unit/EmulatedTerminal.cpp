@@ -363,9 +363,11 @@ std::string unsupportedSequence(std::string_view bytes, const TerminalCapabiliti
         const char final = bytes[end];
         const std::string sequence(bytes.substr(at, end - at + 1));
         const bool erase = final == 'K' || final == 'J' || final == 'X';
+        // ECMA-48's own: cursor position, colours, and the report of where the cursor is.
         const bool allowed =
-            final == 'H' || final == 'm' || (final == 'K' && terminal.eraseLine) ||
-            (final == 'J' && terminal.eraseDisplay) || (final == 'X' && terminal.eraseCharacters) ||
+            final == 'H' || final == 'm' || sequence == "\x1b[6n" ||
+            (final == 'K' && terminal.eraseLine) || (final == 'J' && terminal.eraseDisplay) ||
+            (final == 'X' && terminal.eraseCharacters) ||
             (final == 'b' && terminal.repeatCharacter) ||
             (final == 'G' && terminal.columnAddress) || (final == 'd' && terminal.rowAddress) ||
             (final == 'C' && terminal.cursorForward) || (final == '@' && terminal.insertCharacter);

@@ -447,6 +447,106 @@ TEST(KeyDecoder, SequenceCutShortGivesNoKeyAfterTheLongWait) {
     }
 }
 
+// Typed characters beyond ASCII in the locale's encoding, each a key at once: UTF-8, or in an
+// 8-bit locale one byte each, which UTF-8 would take for the start of a character and wait for
+// its rest (and then give no key at all).
+struct EncodedKeysCase {
+    const char* name;
+    bool latin1;
+    std::string bytes;
+    std::vector<std::string> keys;
+};
+
+EightBitCharacters latin1Characters() {
+    EightBitCharacters characters{};
+    for (std::size_t index = 0x20; index < characters.size(); ++index) {
+        characters[index] = static_cast<char32_t>(0x80 + index);
+    }
+    return characters;
+}
+
+TEST(KeyDecoder, TypedCharactersInTheLocalesEncoding) {
+    const EncodedKeysCase cases[] = {
+        {"Utf8", false, "\xC3\xA9", {typed(130)}},
+        {"Utf8ThenADigit",
+         false,
+         "\xC3\xA9"
+         "1",
+         {typed(130), typed('1')}},
+        {"Latin1", true, "\xE9", {typed(130)}},
+        {"Latin1ThenADigit",
+         true,
+         "\xE9"
+         "1",
+         {typed(130), typed('1')}},
+        {"Latin1Pound", true, "\xA3", {typed(156)}},
+        {"Latin1WithoutACodePageGlyph", true, "\xA4q", {"", typed('q')}},
+        {"Latin1ArrowKey", true, "\x1b[A", {extended(72)}},
+    };
+    for (const EncodedKeysCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        HandClock clock;
+        KeyDecoder decoder = KeyDecoder::forTerminalType(
+            "xterm-256color", clock.reader(),
+            test.latin1 ? std::optional(latin1Characters()) : std::nullopt);
+        decoder.push(test.bytes);
+        std::vector<std::string> keys;
+        while (auto key = takeText(decoder)) {
+            keys.push_back(*key);
+        }
+        EXPECT_EQ(keys, test.keys) << "without a wait";
+        EXPECT_EQ(decoder.msUntilForce(), std::nullopt);
+    }
+}
+
+// The terminal's answer to "where is the cursor" comes out of the input while one is expected,
+// whole or in parts, among keys or alone; unexpected, libtermkey would read it as a function key
+// (row 2, column 3 as Alt-F3). A lone Escape waits no longer than it would without.
+struct CursorReportCase {
+    const char* name;
+    bool expected;
+    std::vector<std::string> pushes;
+    std::vector<std::string> keys;
+    std::optional<CursorPosition> report;
+};
+
+TEST(KeyDecoder, CursorReportIsTakenOutOfTheKeys) {
+    const CursorReportCase cases[] = {
+        {"Whole", true, {"\x1b[2;3R"}, {}, CursorPosition{2, 3}},
+        {"AmongKeys", true, {"q\x1b[2;2Rw"}, {typed('q'), typed('w')}, CursorPosition{2, 2}},
+        {"InParts", true, {"\x1b", "[2;", "31", "R"}, {}, CursorPosition{2, 31}},
+        {"KeySequenceGoesOn", true, {"\x1b[A"}, {extended(72)}, std::nullopt},
+        {"FunctionKeyOnRowOneGoesOn", true, {"\x1b[1;3R"}, {extended(106)}, std::nullopt},
+        {"LoneEscapeGoesOn", true, {"\x1b"}, {typed(27)}, std::nullopt},
+        {"EscapeThenLetter", true, {"\x1bx"}, {extended(45)}, std::nullopt},
+        {"OnlyTheFirstIsTaken",
+         true,
+         {"\x1b[2;3R\x1b[2;3R"},
+         {extended(106)},
+         CursorPosition{2, 3}},
+        {"NotExpected", false, {"\x1b[2;3R"}, {extended(106)}, std::nullopt},
+    };
+    for (const CursorReportCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        HandClock clock;
+        KeyDecoder decoder = KeyDecoder::forTerminalType("xterm-256color", clock.reader());
+        if (test.expected) {
+            decoder.expectCursorReport();
+        }
+        std::vector<std::string> keys;
+        for (const std::string& bytes : test.pushes) {
+            decoder.push(bytes);
+            const auto arrived = keysDuring(decoder, clock, std::chrono::milliseconds(10));
+            keys.insert(keys.end(), arrived.begin(), arrived.end());
+        }
+        const auto rest = keysDuring(decoder, clock, std::chrono::milliseconds(100));
+        keys.insert(keys.end(), rest.begin(), rest.end());
+        EXPECT_EQ(keys, test.keys) << "within the short wait of a lone Escape and no longer";
+        EXPECT_EQ(decoder.takeCursorReport(), test.report);
+        EXPECT_EQ(decoder.takeCursorReport(), std::nullopt) << "given once";
+    }
+}
+
 // The long wait runs from the latest byte: bytes that keep coming keep the sequence whole.
 TEST(KeyDecoder, TheLongWaitRunsFromTheLatestByte) {
     HandClock clock;

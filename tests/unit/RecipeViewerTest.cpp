@@ -186,6 +186,65 @@ TEST_P(Paging, ShowsEachPageAndItsPrompt) {
 INSTANTIATE_TEST_SUITE_P(RecipeViewer, Paging, testing::ValuesIn(pagingCases),
                          caseName<PagingCase>);
 
+std::string times(const std::string& text, int count) {
+    std::string repeated;
+    for (int time = 0; time < count; ++time) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+// A file of code page 437 is shown byte for byte; one that a current editor saved as UTF-8 is
+// shown character by character, in the glyphs of the code page or the nearest ones. The first line
+// beyond ASCII decides; lines, page breaks and the wrap at column 80 stay as they are.
+const PagingCase encodingCases[] = {
+    {"UTF-8",
+     "Caf\xC3\xA9 Stout \xE2\x80\x93 50\xC2\xB0"
+     "F\r\n",
+     {" "},
+     {{{1,
+        "Caf\x82 Stout - 50\xF8"
+        "F"},
+       {23, endRow}}}},
+    {"UTF-8 wraps by characters",
+     times("\xC3\xA9", 80) + "\r\nend",
+     {" "},
+     {{{1, std::string(80, '\x82')}, {2, "end"}, {23, endRow}}}},
+    {"UTF-8 across a page break",
+     "\xC3\xA9\r\n~\r\n\xE2\x95\x94\xE2\x94\x81\r\n",
+     {" ", " "},
+     {{{1, "\x82"}, {23, breakRow}}, {{1, "\xC9\xC4"}, {23, endRow}}}},
+    {"UTF-8 pictures of control codes act on nothing",
+     "\xE2\x80\xA2\xE2\x97\x8B\xE2\x99\xAA\xE2\x98\xBA\r\n",
+     {" "},
+     {{{1, "\xF9o\x0E\x01"}, {23, endRow}}}},
+    {"UTF-8 byte order mark and combining marks take no cell, others show as ?",
+     "\xEF\xBB\xBF"
+     "e\xCC\x81!\xE6\xBC\xA2\r\n",
+     {" "},
+     {{{1, "e!?"}, {23, endRow}}}},
+    {"UTF-8 then a line that is not",
+     "\xC3\xA9\r\n\xE9t\xE9\r\n",
+     {" "},
+     {{{1, "\x82"}, {2, "\xE9t\xE9"}, {23, endRow}}}},
+    {"Latin-1 byte for byte", "Caf\xE9 \xB0\r\n", {" "}, {{{1, "Caf\xE9 \xB0"}, {23, endRow}}}},
+    {"code page 437 byte for byte",
+     "\xC9\xCD\xBB\r\nCaf\x82\r\n",
+     {" "},
+     {{{1, "\xC9\xCD\xBB"}, {2, "Caf\x82"}, {23, endRow}}}},
+    {"code page 437 first stays byte for byte",
+     "\xC9\xCD\r\n\xC3\xA9\r\n",
+     {" "},
+     {{{1, "\xC9\xCD"}, {2, "\xC3\xA9"}, {23, endRow}}}},
+    {"overlong UTF-8 is not UTF-8",
+     "\xC0\xAF\xE0\x80\xAF\r\n",
+     {" "},
+     {{{1, "\xC0\xAF\xE0\x80\xAF"}, {23, endRow}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(RecipeEncoding, Paging, testing::ValuesIn(encodingCases),
+                         caseName<PagingCase>);
+
 using RecipeViewerTest = InScratchDirectory;
 
 TEST_F(RecipeViewerTest, PromptLeavesTheRestOfAFullRow23) {

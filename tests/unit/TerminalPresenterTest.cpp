@@ -11,6 +11,7 @@
 #include "CaseName.h"
 #include "EmulatedTerminal.h"
 #include "SessionScreens.h"
+#include "console/BoxGlyphs.h"
 #include "console/Cp437.h"
 #include "console/TextScreen.h"
 #include "terminal/SmallTerminalNotice.h"
@@ -784,10 +785,6 @@ const GlyphCase glyphCases[] = {
     {"DoubleRuleInXtermsAlternateSet", "xterm-256color", asciiLocale, 205, "\x1b(0q\x1b(B"},
     {"FrameInLatin1StillInTheAlternateSet", "xterm-256color", latin1Locale, 186, "\x1b(0x\x1b(B"},
     {"CornerInTheLinuxConsolesAlternateSet", "linux", asciiLocale, 201, "\x1b)0\x0el\x0f"},
-    {"FullBlockWhereTheAlternateSetHasIt", "linux", asciiLocale, 219,
-     "\x1b)0\x0e"
-     "0\x0f"},
-    {"FullBlockInAsciiWhereItHasNot", "xterm-256color", asciiLocale, 219, "#"},
     {"RuleInAsciiWithoutAnAlternateSet", "zarnobel-unknown-terminal", asciiLocale, 205, "="},
     {"AccentInLatin1", "xterm-256color", latin1Locale, 130, "\xe9"},
     {"PoundInLatin1", "xterm-256color", latin1Locale, 156, "\xa3"},
@@ -813,6 +810,47 @@ TEST_P(GlyphTable, GoesOutAsTheNearestTheLocaleAndTerminalHave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presenter, GlyphTable, testing::ValuesIn(glyphCases), caseName<GlyphCase>);
+
+// The full block, where the glyphs are not all UTF-8, is a blank in the block's colour: no
+// character set can be counted on to have it (in ASCII it was a "#"), every terminal has the
+// colour.
+struct BlockCase {
+    const char* name;
+    const char* terminalType;
+    LocaleCharacter locale;
+};
+
+class FullBlock : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(FullBlock, IsABlankInItsColourOutsideUtf8) {
+    const BlockCase& test = GetParam();
+    const TerminalProfile profile = profileInLocale(test.terminalType, test.locale);
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profile);
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    TextScreen screen;
+    screen.setColors(Color::yellow, Color::blue);
+    screen.print(glyphs(cp437::fullBlock, 3) + "x");
+    presenter.present(screen);
+    const std::string bytes = output.take();
+    terminal.feed(bytes);
+    for (int column = 1; column <= 3; ++column) {
+        const TerminalCell shown = terminal.cell(1, column);
+        EXPECT_EQ(shown.glyph, U' ') << column;
+        EXPECT_EQ(shown.background, colorNumber(Color::yellow)) << column;
+    }
+    EXPECT_EQ(terminal.cell(1, 4).background, colorNumber(Color::blue));
+    EXPECT_EQ(bytes.find('#'), std::string::npos);
+    EXPECT_EQ(unsupportedSequence(bytes, profile.capabilities, profile.glyphs), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphSets, FullBlock,
+                         testing::Values(BlockCase{"LinuxConsoleInAscii", "linux", asciiLocale},
+                                         BlockCase{"XtermInAscii", "xterm-256color", asciiLocale},
+                                         BlockCase{"XtermInLatin1", "xterm-256color", latin1Locale},
+                                         BlockCase{"UnknownTerminalInAscii",
+                                                   "zarnobel-unknown-terminal", asciiLocale}),
+                         caseName<BlockCase>);
 
 // Every code in every colour, under each terminal type in each locale that is not UTF-8: no byte
 // a terminal takes as a C1 control, none beyond ASCII in an ASCII locale, and the terminal left in
@@ -881,10 +919,111 @@ TEST(GlyphSets, ScreensInAsciiShowFramesAsLines) {
                 if (shown.glyph != U' ') {
                     ASSERT_EQ(shown.foreground, wanted.foreground) << row << "," << column;
                 }
-                ASSERT_EQ(shown.background, wanted.background) << row << "," << column;
+                const bool block = wanted.code == cp437::fullBlock;
+                ASSERT_EQ(shown.background, block ? wanted.foreground : wanted.background)
+                    << row << "," << column;
             }
         }
     }
+}
+
+// A screen with frames, a shade, a full block, an accent (all of ambiguous width) and a face
+// (narrow in every terminal).
+TextScreen framedScreen() {
+    TextScreen screen;
+    screen.setColors(Color::yellow, Color::blue);
+    screen.printLine(glyph(cp437::doubleDownAndRight) + glyphs(cp437::doubleHorizontal, 78) +
+                     glyph(cp437::doubleDownAndLeft));
+    screen.printLine(glyph(cp437::doubleVertical) + "Caf\x82 " + glyph(cp437::mediumShade) +
+                     glyph(cp437::fullBlock) + "\x01");
+    return screen;
+}
+
+std::size_t occurrences(std::string_view bytes, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find(part); at != std::string_view::npos;
+         at = bytes.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// After the first present the terminal is asked where a glyph of ambiguous width leaves its
+// cursor, inside the same update and covered again at once: nothing of it is seen. Column 3 on
+// the probe's row means the terminal draws such glyphs wide: from then on they go out as their
+// nearest narrow ASCII glyphs, the full block as a blank in its colour, everything drawn again.
+TEST(WidthProbe, AskedOnceAndUnseen) {
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profileOf({.terminalType = "xterm-256color"}));
+    presenter.probeAmbiguousWidth();
+    const TextScreen screen = framedScreen();
+    presenter.present(screen);
+    EXPECT_TRUE(presenter.probeSent());
+    const std::string first = output.take();
+    EXPECT_EQ(occurrences(first, "\x1b[6n"), 1U);
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    terminal.feed(first);
+    EXPECT_EQ(terminal.gridMismatch(screen), "");
+    presenter.present(screen);
+    EXPECT_FALSE(presenter.probeSent());
+    EXPECT_EQ(output.take(), "") << "asked once";
+}
+
+struct WidthAnswerCase {
+    const char* name;
+    int row;
+    int column;
+    bool narrowed;
+};
+
+class WidthProbeAnswer : public testing::TestWithParam<WidthAnswerCase> {};
+
+TEST_P(WidthProbeAnswer, NarrowsTheGlyphsWhereTheTerminalDrawsThemWide) {
+    const WidthAnswerCase& test = GetParam();
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profileOf({.terminalType = "xterm-256color"}));
+    presenter.probeAmbiguousWidth();
+    const TextScreen screen = framedScreen();
+    presenter.present(screen);
+    output.take();
+    EXPECT_EQ(presenter.cursorReported(test.row, test.column), test.narrowed);
+    EXPECT_FALSE(presenter.cursorReported(test.row, test.column)) << "one answer counts";
+    presenter.present(screen);
+    const std::string repaint = output.take();
+    if (!test.narrowed) {
+        EXPECT_EQ(repaint, "");
+        return;
+    }
+    EmulatedTerminal terminal(TextScreen::rows, TextScreen::columns);
+    terminal.feed(repaint);
+    EXPECT_EQ(terminal.cell(1, 1).glyph, U'+');
+    EXPECT_EQ(terminal.cell(1, 2).glyph, U'=');
+    EXPECT_EQ(terminal.cell(2, 1).glyph, U'|');
+    EXPECT_EQ(terminal.cell(2, 5).glyph, U'e');
+    EXPECT_EQ(terminal.cell(2, 7).glyph, U'%');
+    EXPECT_EQ(terminal.cell(2, 8).glyph, U' ');
+    EXPECT_EQ(terminal.cell(2, 8).background, colorNumber(Color::yellow));
+    EXPECT_EQ(terminal.cell(2, 9).glyph, U'\u263A') << "a narrow glyph stays";
+    EXPECT_EQ(repaint.find("\u2550"), std::string::npos);
+    EXPECT_EQ(
+        unsupportedSequence(repaint, profileOf({.terminalType = "xterm-256color"}).capabilities),
+        "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, WidthProbeAnswer,
+                         testing::Values(WidthAnswerCase{"Wide", 2, 3, true},
+                                         WidthAnswerCase{"Narrow", 2, 2, false},
+                                         WidthAnswerCase{"AnotherRow", 5, 3, false}),
+                         caseName<WidthAnswerCase>);
+
+// Outside UTF-8 every glyph is one column already, and nothing is asked.
+TEST(WidthProbe, NotAskedOutsideUtf8) {
+    CollectingOutput output;
+    TerminalPresenter presenter(output, profileInLocale("xterm-256color", asciiLocale));
+    presenter.probeAmbiguousWidth();
+    presenter.present(framedScreen());
+    EXPECT_FALSE(presenter.probeSent());
+    EXPECT_EQ(output.take().find("\x1b[6n"), std::string::npos);
 }
 
 struct NoticeCase {

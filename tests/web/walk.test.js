@@ -361,6 +361,34 @@ describe('Zarnobel on a page', { concurrency: engine === 'firefox' ? 4 : true },
       }
     });
 
+  // A recipe file saved as UTF-8 shows its characters; Latin-1 and code page 437 files show their
+  // bytes as code page 437 glyphs. The picture is the native build's, pixel for pixel.
+  for (const { name, bytes, shown } of [
+    { name: 'UTF-8', bytes: Buffer.from('Caf\u00e9 Stout \u2013 50\u00b0F\r\n', 'utf8'),
+      shown: 'Caf\u00e9 Stout - 50\u00b0F' },
+    { name: 'Latin-1', bytes: Buffer.from('Caf\xe9 Stout 50\xb0F\r\n', 'latin1'),
+      shown: 'Caf\u0398 Stout 50\u2591F' },
+    { name: 'code page 437', bytes: Buffer.from('Caf\x82 Stout 50\xf8F\r\n', 'latin1'),
+      shown: 'Caf\u00e9 Stout 50\u00b0F' },
+  ]) {
+    test(`an own recipe file in ${name} is shown as it is written`, async () => {
+      const { file, remove } = temporaryFile('encoded.lst', bytes);
+      const ownRun = referenceRun(['x', '3'], bytes);
+      const { page, errors, close } = await casePage();
+      try {
+        await useOwnRecipes(page, file);
+        await startProgram(page);
+        await walk(page, [{ key: 'x' }, { key: '3' }], ownRun);
+        const text = await page.$eval('#screen-text', (element) => element.textContent);
+        assert.equal(text.split('\n')[0].replace(/ +$/, ''), shown);
+        assert.deepEqual(errors, []);
+      } finally {
+        remove();
+        await close();
+      }
+    });
+  }
+
   // What a screen reader reads: the screen's text beside the canvas, row for row, as the native
   // run's screen holds it (the rows of plain ASCII compared exactly).
   test('the screen is there as text for screen readers', async () => {
