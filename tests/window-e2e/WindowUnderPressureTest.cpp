@@ -107,7 +107,11 @@ TEST_F(WindowUnderPressure, ShrinkingTheWindowGivesItsMemoryBack) {
         << "kB resident: " << residentKilobytes(run->pid()) << ", not the large window's pixels";
     run->resize(1472, 832);
     ASSERT_TRUE(titleShown(*run).has_value());
-    EXPECT_LT(residentKilobytes(run->pid()), small + 50'000) << "kB resident, from " << small;
+    // The title's pixels stay in the window's corner until the program draws again, so the
+    // picture alone does not say that the small size has been taken: the memory does.
+    EXPECT_TRUE(e2e::waitUntil([&] { return residentKilobytes(run->pid()) < small + 50'000; },
+                               e2e::windowTimeout))
+        << "kB resident: " << residentKilobytes(run->pid()) << ", from " << small;
     run->close();
     EXPECT_EQ(run->waitExit(), std::optional<int>(0));
 }
