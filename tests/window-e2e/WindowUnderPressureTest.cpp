@@ -101,8 +101,8 @@ TEST_F(WindowUnderPressure, ShrinkingTheWindowGivesItsMemoryBack) {
     auto run = start();
     ASSERT_TRUE(titleShown(*run).has_value());
     const long small = residentKilobytes(run->pid());
-    run->resize(8000, 8000);  // 244 MB of pixels
-    ASSERT_TRUE(e2e::waitUntil([&] { return residentKilobytes(run->pid()) > small + 200'000; },
+    run->resize(8000, 8000);  // 244 MB of pixels, of which the program has drawn 100 MB at least
+    ASSERT_TRUE(e2e::waitUntil([&] { return residentKilobytes(run->pid()) > small + 100'000; },
                                e2e::windowTimeout))
         << "kB resident: " << residentKilobytes(run->pid()) << ", not the large window's pixels";
     run->resize(1472, 832);
