@@ -19,6 +19,8 @@
 #include <system_error>
 #include <vector>
 
+extern char** environ;
+
 namespace zarnobel::test {
 
 // The hook of ALSA's configuration that loads the user's files: in a test environment only the
@@ -169,7 +171,14 @@ class TestEnvironment {
     // Makes this the whole environment of the calling process, for a session that runs in the
     // test itself and for the children that inherit it. Call it before any thread starts.
     void applyToThisProcess() const {
-        ::clearenv();
+        std::vector<std::string> names;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view text(*entry);
+            names.emplace_back(text.substr(0, text.find('=')));
+        }
+        for (const auto& name : names) {
+            ::unsetenv(name.c_str());
+        }
         for (const auto& [name, value] : variables_) {
             ::setenv(name.c_str(), value.c_str(), 1);
         }
