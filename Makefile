@@ -79,17 +79,21 @@ unit-tests: build
 all-tests: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The benchmarks are not run under the sanitizers, so that build leaves them out.
 asan-tests: setup
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARNOBEL_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARNOBEL_SANITIZE=ON \
+	  -DZARNOBEL_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan-suppressions.txt \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Only the fuzz targets are built in that tree: the programs and link checks are the ordinary
+# build's.
 fuzz-tests: setup
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DZARNOBEL_FUZZ=ON -DZARNOBEL_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $$(cd fuzz && ls *.cpp | sed 's/\.cpp$$//')
 	@for target in $$(cd fuzz && ls *.cpp | sed 's/\.cpp$$//'); do \
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \

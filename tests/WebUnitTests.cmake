@@ -9,8 +9,7 @@ if(NOT EXISTS "${ZARNOBEL_GTEST_SOURCE}/src/gtest-all.cc")
                         "package libgtest-dev")
 endif()
 
-add_library(zarnobel_web_gtest STATIC "${ZARNOBEL_GTEST_SOURCE}/src/gtest-all.cc"
-                                      "${ZARNOBEL_GTEST_SOURCE}/src/gtest_main.cc")
+add_library(zarnobel_web_gtest STATIC "${ZARNOBEL_GTEST_SOURCE}/src/gtest-all.cc")
 target_include_directories(zarnobel_web_gtest PUBLIC "${ZARNOBEL_GTEST_SOURCE}/include"
                                               PRIVATE "${ZARNOBEL_GTEST_SOURCE}")
 target_compile_definitions(zarnobel_web_gtest PUBLIC GTEST_HAS_PTHREAD=0)
@@ -26,12 +25,15 @@ set_property(TARGET zarnobel_web_gtest PROPERTY COMPILE_OPTIONS -fexceptions -w)
 set(ZARNOBEL_WEB_UNIT_TESTS
     BrowserKeysTest Cp437Test FatalErrorTest KeyTextTest ProgramOptionsTest ReadAheadTest
     RecipeArithmeticTest RecipeLookupTest RecipeViewerTest ReferencePagesTest ScreenPictureTest
-    ScreenTextTest SessionTest ShellTest SquareWaveTest SteppedTickClockTest TextScreenTest TickGridTest
+    ScreenTextTest SessionTest ShellTest SquareWaveTest SteppedTickClockTest TestEnvironmentTest
+    TextScreenTest TickGridTest
     ToneChangeQueueTest ToneQueueTest ToneRendererTest ToneScheduleTest TuneReaderTest
     WebDisplayTest WebPresenterTest WebSessionTest)
 list(TRANSFORM ZARNOBEL_WEB_UNIT_TESTS REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/tests/unit/\\1.cpp")
 
-add_executable(zarnobel_web_unit_tests ${ZARNOBEL_WEB_UNIT_TESTS})
+# The tests' own main gives the process its test environment first, as on the host.
+add_executable(zarnobel_web_unit_tests ${ZARNOBEL_WEB_UNIT_TESTS}
+                                       "${PROJECT_SOURCE_DIR}/tests/unit/TestMain.cpp")
 target_include_directories(zarnobel_web_unit_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/unit"
                                                            "${PROJECT_SOURCE_DIR}/tests/e2e")
 target_link_libraries(zarnobel_web_unit_tests PRIVATE zarnobel_app zarnobel_web zarnobel_web_gtest)

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -30,6 +31,34 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
     }
     pointers.push_back(nullptr);
     return pointers;
+}
+
+bool waitUntil(const std::function<bool()>& holds, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool holdsOpen(pid_t process, const std::filesystem::path& file) {
+    std::error_code error;
+    const auto wanted = std::filesystem::canonical(file, error);
+    if (error) {
+        return false;
+    }
+    const auto descriptors = std::filesystem::path("/proc") / std::to_string(process) / "fd";
+    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+        std::error_code unreadable;
+        const auto target = std::filesystem::read_symlink(entry.path(), unreadable);
+        if (!unreadable && target == wanted) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<int> reapWithin(pid_t child, std::chrono::milliseconds timeout) {

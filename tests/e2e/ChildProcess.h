@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +20,13 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
 // The strings as the null-terminated pointer array that exec and posix_spawn take; valid while
 // the strings are.
 std::vector<char*> pointersTo(std::vector<std::string>& strings);
+
+// Whether `holds` comes true before the deadline, asked every few milliseconds: a wait for a
+// state a test can see (a process state, a file's contents) where nothing signals it.
+bool waitUntil(const std::function<bool()>& holds, std::chrono::milliseconds timeout);
+
+// Whether the process has the file open, as its /proc entry shows.
+bool holdsOpen(pid_t process, const std::filesystem::path& file);
 
 // The child's exit status, or 128 + the signal that ended it; nothing when it is still running at
 // the deadline (it is left running).

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "TerminalHarness.h"
+#include "TestFiles.h"
 
 namespace zarnobel::e2e {
 namespace {
@@ -163,6 +164,30 @@ TEST(TerminalHarness, StartsInTheWorkDirectoryWithTheTestEnvironment) {
         "xterm-256color|unset|C.UTF-8|set|" + harness.homeDirectory().string() + "\n" +
         std::filesystem::canonical(harness.workDirectory()).string() + "\n 61 0d 0a 00 1a\n";
     EXPECT_EQ(harness.screenText().substr(0, expected.size()), expected);
+}
+
+// Nothing of the test process's own environment reaches the program: only the harness's test
+// environment, with folders of its own, and what the test adds.
+TEST(TerminalHarness, GivesTheProgramItsOwnTestEnvironmentOnly) {
+    ::setenv("DISPLAY", ":99", 1);
+    ::setenv("PULSE_SERVER", "unix:/nowhere/native", 1);
+    TerminalHarness harness;
+    LaunchOptions options = shellScript("env");
+    options.size = {.columns = 250, .rows = 40};  // a line for each variable
+    harness.start(options);
+    ASSERT_EQ(harness.waitExit(), 0);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("PULSE_SERVER");
+    const std::string shown = harness.screenText();
+    const test::TestEnvironment& environment = harness.environment();
+    for (const auto& [name, value] : environment.variables()) {
+        EXPECT_NE(shown.find(name + "=" + value + "\n"), std::string::npos) << name;
+    }
+    EXPECT_EQ(shown.find("DISPLAY="), std::string::npos);
+    EXPECT_EQ(shown.find("PULSE_SERVER="), std::string::npos);
+    EXPECT_EQ(environment.variables().at("XDG_RUNTIME_DIR"),
+              environment.runtimeDirectory().string());
+    EXPECT_EQ(contentsOf(harness.homeDirectory() / ".asoundrc"), test::nullSoundDevice);
 }
 
 }  // namespace

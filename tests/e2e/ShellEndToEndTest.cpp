@@ -213,14 +213,35 @@ void PrintTo(const SignalCase& signalCase, std::ostream* out) {
 
 class EndSignal : public ShellEndToEnd, public testing::WithParamInterface<SignalCase> {};
 
+// The tones of the recording so far within 1 % of the pitch.
+int tonesNear(const std::string& wavPath, double hz) {
+    const auto recording = wav::readWav(wavPath);
+    int count = 0;
+    for (const wav::Segment& segment :
+         recording ? wav::segments(*recording) : std::vector<wav::Segment>{}) {
+        count += segment.tone && std::abs(segment.frequency - hz) < hz / 100 ? 1 : 0;
+    }
+    return count;
+}
+
+// The prompt polls once the menu tune's play has returned, as its last note, F of octave 4,
+// sounds. The error tune begins with G of octave 1, which only introTune has besides.
+constexpr double menuTuneLastNoteHz = 1396.9;
+constexpr double errorTuneFirstNoteHz = 196.0;
+
 TEST_P(EndSignal, GivesTheTerminalBackAndEndsAsTheSignalWould) {
     const auto [signalNumber, moment] = GetParam();
+    const std::string wavPath = (harness.homeDirectory() / "OUT.wav").string();
+    harness.writeHomeFile(".asoundrc", test::soundRecordedInto(wavPath));
     startAtMainMenu();
+    ASSERT_TRUE(harness.waitFor([&] { return tonesNear(wavPath, menuTuneLastNoteHz) > 0; },
+                                defaultTimeout, "the prompt, after the menu tune"));
     if (moment == Moment::duringATune) {
+        const int gsBefore = tonesNear(wavPath, errorTuneFirstNoteHz);
         harness.send("9");  // the error tune, 345 ms
-        harness.readFor(std::chrono::milliseconds(60));
-    } else {
-        harness.readFor(std::chrono::milliseconds(1000));  // the menu tune has ended
+        ASSERT_TRUE(
+            harness.waitFor([&] { return tonesNear(wavPath, errorTuneFirstNoteHz) > gsBefore; },
+                            defaultTimeout, "the error tune sounding"));
     }
     harness.signal(signalNumber);
     expectGivenBack(128 + signalNumber);

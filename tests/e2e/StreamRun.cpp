@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "TestEnvironment.h"
 
 namespace zarnobel::e2e {
 namespace {
@@ -38,19 +39,11 @@ StreamResult runInStreamMode(const std::filesystem::path& workDirectory, std::st
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, keysFile.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, transcriptFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    // No data folder but the ones a test names, so that no installed recipes are found; a UTF-8
-    // locale unless the test names another.
-    std::map<std::string, std::string> overrides = {
-        {"LANG", "C.UTF-8"},
-        {"LC_ALL", ""},
-        {"LC_CTYPE", ""},
-        {"XDG_DATA_HOME", (workDirectory / ".no-user-data").string()},
-        {"XDG_DATA_DIRS", (workDirectory / ".no-system-data").string()},
-    };
-    for (const auto& [name, value] : environment) {
-        overrides[name] = value;
-    }
-    std::vector<std::string> variables = environmentWith(overrides);
+    // The run's own test environment: no data folder but the ones a test names, so that no
+    // installed recipes are found, a UTF-8 locale and ALSA's null device unless the test names
+    // others.
+    const test::TestEnvironment testEnvironment;
+    std::vector<std::string> variables = testEnvironment.entries(environment);
     std::vector<char*> variablePointers = pointersTo(variables);
     std::string program = ZARNOBEL_BINARY;
     char* arguments[] = {program.data(), nullptr};

@@ -16,6 +16,8 @@ struct StreamResult {
     std::optional<int> exitStatus;  // nothing when the program was still running at the deadline
 };
 
+// The program runs in a test environment of its own (see TestEnvironment.h) with `environment`
+// set or replaced, e.g. HOME for a home whose .asoundrc records the sound.
 StreamResult runInStreamMode(const std::filesystem::path& workDirectory, std::string_view keys,
                              const std::map<std::string, std::string>& environment = {},
                              std::chrono::seconds timeout = std::chrono::seconds(60));

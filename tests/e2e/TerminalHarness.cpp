@@ -41,6 +41,7 @@ constexpr std::array<std::uint32_t, 16> cgaPalette = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 constexpr std::size_t maxChunksPerRead = 256;
+constexpr std::chrono::milliseconds predicateRecheck{10};
 
 [[noreturn]] void throwErrno(const std::string& what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -108,14 +109,6 @@ void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
     }
 }
 
-std::filesystem::path makeTemporaryRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zarnobel-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throwErrno("mkdtemp " + pattern);
-    }
-    return pattern;
-}
-
 // Gives the owner full access again, so that a fixture made unreadable can still be removed.
 void makeRemovable(const std::filesystem::path& path) {
     std::error_code ignored;
@@ -129,24 +122,10 @@ void makeRemovable(const std::filesystem::path& path) {
     }
 }
 
+// The test environment's variables, with the options' changes.
 std::vector<std::string> childEnvironment(const LaunchOptions& options,
-                                          const std::filesystem::path& home) {
-    std::map<std::string, std::string> variables = {
-        {"TERM", "xterm-256color"},
-        {"COLORTERM", "truecolor"},
-        {"LANG", "C.UTF-8"},
-        {"HOME", home.string()},
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-        // No system data folder, so that installed recipes are never found.
-        {"XDG_DATA_DIRS", (home.parent_path() / "no-system-data").string()},
-    };
-    // PATH for helper commands; the sanitizer options so that a sanitized program reports the
-    // way this test run asks it to.
-    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-        if (const char* value = std::getenv(name)) {
-            variables[name] = value;
-        }
-    }
+                                          const test::TestEnvironment& environment) {
+    std::map<std::string, std::string> variables = environment.variables();
     for (const auto& [name, value] : options.environment) {
         variables[name] = value;
     }
@@ -186,12 +165,12 @@ void appendFlagChange(std::ostringstream& out, const char* field, tcflag_t befor
 
 }  // namespace
 
-TerminalHarness::TerminalHarness()
-    : rootDirectory_(makeTemporaryRoot()),
+TerminalHarness::TerminalHarness(const test::EnvironmentSettings& settings)
+    : environment_(settings),
+      rootDirectory_(environment_.root()),
       workDirectory_(rootDirectory_ / "work"),
-      homeDirectory_(rootDirectory_ / "home") {
+      homeDirectory_(environment_.home()) {
     std::filesystem::create_directory(workDirectory_);
-    std::filesystem::create_directory(homeDirectory_);
 }
 
 TerminalHarness::~TerminalHarness() {
@@ -284,7 +263,7 @@ void TerminalHarness::openTerminal(TerminalSize terminalSize) {
 void TerminalHarness::launch(const LaunchOptions& options) {
     std::vector<std::string> arguments = {options.program};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
-    std::vector<std::string> environment = childEnvironment(options, homeDirectory_);
+    std::vector<std::string> environment = childEnvironment(options, environment_);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
     const std::string directory = workDirectory_.string();
@@ -509,7 +488,9 @@ bool TerminalHarness::waitFor(const std::function<bool()>& predicate,
             printScreen(description);
             return false;
         }
-        pump(deadline);
+        // Asked again after each output and every few milliseconds, for a predicate on what
+        // the program changes besides the screen: a recording, a file, a process state.
+        pump(std::min(deadline, Clock::now() + predicateRecheck));
     }
     return true;
 }

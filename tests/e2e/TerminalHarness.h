@@ -17,6 +17,8 @@
 
 #include <vterm.h>
 
+#include "TestEnvironment.h"
+
 namespace zarnobel::e2e {
 
 struct TerminalSize {
@@ -62,8 +64,9 @@ struct LaunchOptions {
     TerminalSize size;
     // The terminal cell that cell(1, 1) reads: {2, 2} where the program frames its grid.
     ScreenPosition gridOrigin;
-    // Added to, or replacing, TERM, COLORTERM, LANG, HOME, PATH and XDG_DATA_DIRS (a folder
-    // that does not exist, so that no installed recipes are found).
+    // Added to, or replacing, the harness's test environment (see TestEnvironment.h): TERM
+    // xterm-256color, COLORTERM truecolor, LANG C.UTF-8, HOME, the XDG folders of its own and
+    // no DISPLAY.
     std::map<std::string, std::string> environment;
     // Removed from the environment after that, e.g. "COLORTERM" for the sixteen-colour path.
     std::vector<std::string> unsetEnvironment;
@@ -90,7 +93,9 @@ inline constexpr std::chrono::milliseconds defaultTimeout{10000};
 
 class TerminalHarness {
   public:
-    TerminalHarness();
+    // The program's environment: the test environment with these settings (the home's
+    // .asoundrc names ALSA's null device unless they name another), then LaunchOptions'.
+    explicit TerminalHarness(const test::EnvironmentSettings& settings = {});
     ~TerminalHarness();
     TerminalHarness(const TerminalHarness&) = delete;
     TerminalHarness& operator=(const TerminalHarness&) = delete;
@@ -98,6 +103,7 @@ class TerminalHarness {
     // Fixtures, before start(): paths are relative to the working directory (or the home).
     const std::filesystem::path& workDirectory() const { return workDirectory_; }
     const std::filesystem::path& homeDirectory() const { return homeDirectory_; }
+    const test::TestEnvironment& environment() const { return environment_; }
     void writeFile(const std::filesystem::path& relative, std::string_view bytes) const;
     void writeHomeFile(const std::filesystem::path& relative, std::string_view bytes) const;
     void makeDirectory(const std::filesystem::path& relative) const;
@@ -125,8 +131,9 @@ class TerminalHarness {
     // terminal hangs up. Nothing more is read from it; waitExit still gives the exit status.
     void hangUp();
 
-    // Reads the program's output until the predicate holds; false, with the screen printed to
-    // stderr, when the timeout passes first or the program has ended without it.
+    // Reads the program's output until the predicate holds, asking it after each output and
+    // every 10 ms; false, with the screen printed to stderr, when the timeout passes first or
+    // the program has ended without it.
     bool waitFor(const std::function<bool()>& predicate,
                  std::chrono::milliseconds timeout = defaultTimeout,
                  std::string_view description = "a condition");
@@ -188,6 +195,7 @@ class TerminalHarness {
     VTermPos terminalPosition(int row, int column) const;
     void printScreen(std::string_view waitedFor) const;
 
+    test::TestEnvironment environment_;
     std::filesystem::path rootDirectory_;
     std::filesystem::path workDirectory_;
     std::filesystem::path homeDirectory_;

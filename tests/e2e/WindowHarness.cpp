@@ -188,14 +188,19 @@ void VirtualDisplay::stop() {
     }
 }
 
-WindowManager::WindowManager(const VirtualDisplay& display) {
+WindowManager::WindowManager(const VirtualDisplay& display)
+    : environment_({.display = display.name()}) {
+    environment_.provideOpenboxData();
+    auto variables = environment_.entries();
+    auto variablePointers = pointersTo(variables);
+    std::vector<std::string> command = {"openbox", "--sm-disable"};
+    auto commandPointers = pointersTo(command);
     manager_ = ::fork();
     if (manager_ == 0) {
-        ::setenv("DISPLAY", display.name().c_str(), 1);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
-        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::execvpe(commandPointers[0], commandPointers.data(), variablePointers.data());
         ::_exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + windowTimeout;
@@ -216,10 +221,10 @@ WindowManager::~WindowManager() {
 WindowRun::WindowRun(const VirtualDisplay& display, const std::filesystem::path& workDirectory,
                      const std::map<std::string, std::string>& environment,
                      std::vector<std::string> arguments, const RunOptions& options)
-    : display_(display.name()) {
+    : display_(display.name()), environment_(options.environment) {
     auto variables = environment;
     variables.try_emplace("DISPLAY", display_);
-    auto childEnvironment = environmentWith(variables);
+    auto childEnvironment = environment_.entries(variables);
     auto environmentPointers = pointersTo(childEnvironment);
     arguments.insert(arguments.begin(), ZARNOBEL_BINARY);
     auto pointers = pointersTo(arguments);

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "TestEnvironment.h"
+
 namespace zarnobel::e2e {
 
 // An X server with one screen of the given size, from construction to destruction.
@@ -43,6 +45,7 @@ class VirtualDisplay {
 // from construction to destruction.
 class WindowManager {
   public:
+    // It runs in a test environment of its own whose data folder holds the themes it needs.
     explicit WindowManager(const VirtualDisplay& display);
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
@@ -52,6 +55,7 @@ class WindowManager {
     bool running() const { return running_; }
 
   private:
+    test::TestEnvironment environment_;
     pid_t manager_ = -1;
     bool running_ = false;
 };
@@ -93,12 +97,14 @@ struct RunOptions {
     std::size_t addressSpaceLimit = 0;
     // Where its standard error goes; the test's own when empty.
     std::filesystem::path errorOutput;
+    // The run's test environment (its .asoundrc, its variables); DISPLAY is the display's.
+    test::EnvironmentSettings environment;
 };
 
 class WindowRun {
   public:
-    // Starts the program with `arguments` in `workDirectory`, on `display`, with the test's
-    // environment and the given variables set.
+    // Starts the program with `arguments` in `workDirectory`, on `display`, in a test
+    // environment of its own (RunOptions::environment) with the given variables set or replaced.
     WindowRun(const VirtualDisplay& display, const std::filesystem::path& workDirectory,
               const std::map<std::string, std::string>& environment = {},
               std::vector<std::string> arguments = {"--window"}, const RunOptions& options = {});
@@ -131,9 +137,11 @@ class WindowRun {
     std::chrono::nanoseconds cpuTime() const;
     // CPU time of the program's main thread alone, which draws the window and waits for events.
     std::chrono::nanoseconds mainThreadCpuTime() const;
+    const test::TestEnvironment& environment() const { return environment_; }
 
   private:
     std::string display_;
+    test::TestEnvironment environment_;
     pid_t child_ = -1;
     std::optional<int> exitStatus_;
     std::string window_;

@@ -1,5 +1,6 @@
 // The program's real session for tests, on a manual clock, a tone generator that records every
-// call and a scripted display: every tick count is exact, and a run takes microseconds.
+// call and a scripted display: every tick count is exact, and a run takes microseconds. It runs in
+// the process's test environment, which it makes where the process has none yet.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "ManualClock.h"
 #include "ScriptedDisplay.h"
+#include "TestEnvironment.h"
 #include "app/Session.h"
 
 namespace zarnobel {
@@ -22,6 +24,7 @@ struct TestSession {
     Keyboard& keyboard() { return session.console().keyboard; }
     TunePlayer& player() { return session.console().player; }
 
+    const test::TestEnvironment& environment = test::hermeticProcess();
     ManualClock clock;
     RecordingToneGenerator speaker;
     ScriptedDisplay display;

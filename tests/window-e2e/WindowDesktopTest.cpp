@@ -6,9 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
+#include "ProgramScreens.h"
 #include "WindowHarness.h"
+#include "WindowPictures.h"
 
 namespace zarnobel {
 namespace {
@@ -71,9 +72,10 @@ bool showsCentredOnTheScreen(const e2e::Screenshot& shot, const e2e::Screenshot&
 
 TEST_F(WindowOnADesktop, AltEnterTogglesFullScreen) {
     // The main menu, in its coloured border, at scale 2 in a window that holds it exactly.
+    const Screens screens = screensFor({"x", "6"});
     run_->key("x");
-    std::this_thread::sleep_for(500ms);
-    const auto windowed = run_->screenshot();
+    ASSERT_TRUE(run_->waitForPicture(shows(screens.atPolls[1]))) << "the main menu's prompt";
+    const auto windowed = run_->lastScreenshot();
     ASSERT_TRUE(windowed.has_value());
     ASSERT_EQ(windowed->width, 1472);
     ASSERT_NE(windowed->at(0, 0), 0U) << "the main menu's border is coloured";

@@ -1,52 +1,23 @@
 // The real program with --window on a virtual X display: its screens, pixel for pixel, against
 // pictures worked out from the font table and the CGA palette for the screens the console core
-// draws; keys typed as on a keyboard; the window's close; its CPU time at an idle prompt.
+// draws; keys typed as on a keyboard; the window's close.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <thread>
 
-#include "TestSession.h"
+#include "ChildProcess.h"
+#include "ProgramScreens.h"
 #include "WavAnalysis.h"
 #include "WindowHarness.h"
 #include "WindowPictures.h"
-#include "app/MainMenu.h"
-#include "console/FatalError.h"
-#include "console/ProgramEnd.h"
-#include "shell/Console.h"
-#include "shell/TitleScreen.h"
 
 namespace zarnobel {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The screens the program shows for the keys, worked out in-process on a manual clock: the
-// screen at every poll for a key, and the last screen at the end.
-struct Screens {
-    std::vector<TextScreen> atPolls;
-    TextScreen last;
-    std::optional<FatalErrorRaised> fatal;
-};
-
-Screens screensFor(std::vector<std::optional<std::string>> keys) {
-    Screens screens;
-    TestSession run(std::move(keys));
-    try {
-        TitleScreen(run.console());
-        MainMenu(run.console());
-    } catch (const ProgramEnd&) {
-    } catch (const FatalErrorRaised& error) {
-        screens.fatal = error;
-    }
-    screens.atPolls = run.display.snapshots();
-    screens.last = run.screen();
-    return screens;
-}
 
 class WindowEndToEnd : public testing::Test {
   protected:
@@ -103,13 +74,15 @@ TEST_F(WindowEndToEnd, ClosingTheWindowIsANormalEnd) {
 TEST_F(WindowEndToEnd, ClosingTheWindowDuringAHugeReadEndsAtOnce) {
     { std::ofstream(work_ / "recipe.lst") << "Pale ale\r\n"; }
     std::filesystem::resize_file(work_ / "recipe.lst", std::uintmax_t{100} << 30);
-    const Screens screens = screensFor({"x"});
+    const Screens screens = screensFor({"x", "6"});
     auto run = start();
     ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[0])));
     run->key("x");
-    std::this_thread::sleep_for(1500ms);  // the menu tune ends
+    ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[1]))) << "the main menu";
     run->key("3");
-    std::this_thread::sleep_for(1500ms);  // the accept tune ends and the read is under way
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::holdsOpen(run->pid(), work_ / "recipe.lst"); },
+                               e2e::windowTimeout))
+        << "the read under way";
     run->close();
     EXPECT_EQ(run->waitExit(3000ms), std::optional<int>(0));
 }
@@ -242,6 +215,27 @@ TEST_F(WindowEndToEnd, FatalReportWaitsForAKeyOnTheWindow) {
     EXPECT_EQ(run->waitExit(), std::optional<int>(53));
 }
 
+// The beep's pitch and length in ticks.
+constexpr double beepHz = 1'193'180.0 / 1331;
+constexpr double beepTicks = 64;
+
+// How many whole beeps the recording holds so far.
+int beepsIn(const std::string& wavPath) {
+    const auto recording = wav::readWav(wavPath);
+    if (!recording) {
+        return 0;
+    }
+    const double tickSamples = static_cast<double>(recording->sampleRate) * 2048 / 1'193'180;
+    int beeps = 0;
+    for (const auto& segment : wav::segments(*recording)) {
+        beeps += segment.tone && std::abs(segment.frequency - beepHz) < 2.0 &&
+                         static_cast<double>(segment.length) / tickSamples > beepTicks - 1
+                     ? 1
+                     : 0;
+    }
+    return beeps;
+}
+
 // The bell character sounds one short tone on the speaker once acceptTune has ended.
 TEST_F(WindowEndToEnd, BellIsAShortToneAfterTheTune) {
     const std::string wavPath = recordSoundIn(work_);
@@ -253,7 +247,8 @@ TEST_F(WindowEndToEnd, BellIsAShortToneAfterTheTune) {
             // "ding dong" in 7 on 0 on row 1: the d's stem stands in its glyph's column 5.
             return shot.width > 0 && shot.at(2 * (8 + 5), 2 * (8 + 4)) == reference::rgbOf(7);
         })) << "the recipe's first line";
-        std::this_thread::sleep_for(1s);  // the tune, then the beep
+        EXPECT_TRUE(e2e::waitUntil([&] { return beepsIn(wavPath) > 0; }, e2e::windowTimeout))
+            << "the beep after the tune";
         run->close();
         EXPECT_EQ(run->waitExit(), std::optional<int>(0));
     }
@@ -266,41 +261,13 @@ TEST_F(WindowEndToEnd, BellIsAShortToneAfterTheTune) {
         if (segment.tone && std::abs(segment.frequency - 1'193'180.0 / 1139) < 2.0) {
             ++acceptTuneLastNotes;
         }
-        if (segment.tone && std::abs(segment.frequency - 1'193'180.0 / 1331) < 2.0) {
+        if (segment.tone && std::abs(segment.frequency - beepHz) < 2.0) {
             ++beeps;
             EXPECT_EQ(acceptTuneLastNotes, 1) << "the beep follows the tune";
-            EXPECT_NEAR(static_cast<double>(segment.length) / tickSamples, 64, 1);
+            EXPECT_NEAR(static_cast<double>(segment.length) / tickSamples, beepTicks, 1);
         }
     }
     EXPECT_EQ(beeps, 1);
-}
-
-// Reported, not asserted: the goal is measured by the benchmarks.
-TEST_F(WindowEndToEnd, IdlePromptCpuTime) {
-    const Screens screens = screensFor({"x", "1"});
-    auto run = start();
-    ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[0])));
-    run->key("x");
-    ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[1])));
-    std::this_thread::sleep_for(1s);  // the menu's tune ends
-    const auto processBefore = run->cpuTime();
-    const auto windowBefore = run->mainThreadCpuTime();
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(5s);
-    const auto process = run->cpuTime() - processBefore;
-    const auto window = run->mainThreadCpuTime() - windowBefore;
-    const auto wall = std::chrono::nanoseconds(std::chrono::steady_clock::now() - start);
-    const auto percent = [&](std::chrono::nanoseconds used) {
-        return 100.0 * static_cast<double>(used.count()) / static_cast<double>(wall.count());
-    };
-    std::cout << "CPU at the idle main menu prompt over "
-              << std::chrono::duration<double>(wall).count() << " s: the whole program "
-              << percent(process) << " %, its main thread (the window) " << percent(window)
-              << " %\n";
-    RecordProperty("IdleCpuPercent", std::to_string(percent(process)));
-    RecordProperty("IdleWindowThreadCpuPercent", std::to_string(percent(window)));
-    run->close();
-    EXPECT_EQ(run->waitExit(), std::optional<int>(0));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
+#include "ChildProcess.h"
 #include "TunesRecording.h"
 #include "WindowHarness.h"
 #include "WindowPictures.h"
@@ -32,9 +32,19 @@ TEST(WindowSoundEndToEnd, TunesSoundForExactlyTheirTicksAtTheirPitches) {
         ASSERT_TRUE(run.waitForWindow());
         run.key("x 6");  // typed ahead, as the keys of standard input are
         EXPECT_TRUE(run.waitForPicture(shows(exitScreen))) << "the exit screen";
-        // The speaker renders 80 ms behind real time: a close sooner than that after the exit's
-        // cut would end the recording at the cut, before the silence that follows it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The speaker renders 80 ms behind real time: a close before the recording holds the
+        // silence after the exit's cut would end it at the cut.
+        const std::size_t soundsBeforeTheCut =
+            2 * (wav::introTune.size() + wav::menuTune.size() + wav::acceptNotesBeforeTheCut) - 1;
+        EXPECT_TRUE(e2e::waitUntil(
+            [&] {
+                const auto recording = wav::readWav(wavPath);
+                const auto segments =
+                    recording ? wav::segments(*recording) : std::vector<wav::Segment>{};
+                return segments.size() > soundsBeforeTheCut + 1 && !segments.back().tone;
+            },
+            e2e::windowTimeout))
+            << "the silence after the cut";
         run.close();
         EXPECT_EQ(run.waitExit(), std::optional<int>(0));
     }

@@ -8,10 +8,13 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 
+#include "ChildProcess.h"
+#include "ProgramScreens.h"
 #include "TestFiles.h"
+#include "TunesRecording.h"
 #include "WindowHarness.h"
+#include "WindowPictures.h"
 
 namespace zarnobel {
 namespace {
@@ -37,40 +40,27 @@ class WindowUnderPressure : public testing::Test {
         char pattern[] = "/tmp/zarnobel-pressure-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         work_ = pattern;
-        std::ofstream(work_ / ".asoundrc") << "pcm.!default { type null }\n";
     }
     void TearDown() override { fs::remove_all(work_); }
 
     std::unique_ptr<e2e::WindowRun> start(const e2e::RunOptions& options = {}) {
-        auto run = std::make_unique<e2e::WindowRun>(
-            display_, work_, std::map<std::string, std::string>{{"HOME", work_.string()}},
-            std::vector<std::string>{"--window"}, options);
+        auto run =
+            std::make_unique<e2e::WindowRun>(display_, work_, std::map<std::string, std::string>{},
+                                             std::vector<std::string>{"--window"}, options);
         EXPECT_TRUE(run->waitForWindow()) << "no window titled Zarnobel";
         return run;
     }
 
-    // The title screen at scale 2, once drawn and its key prompt shown after the intro tune's
-    // play (0.39 s); a machine under load may take longer, so the picture must also hold still.
-    static std::optional<e2e::Screenshot> titleShown(e2e::WindowRun& run) {
-        const bool drawn = run.waitForPicture([](const e2e::Screenshot& shot) {
-            return shot.width == 1472 && shot.height == 832 &&
-                   std::any_of(shot.pixels.begin(), shot.pixels.end(),
-                               [](std::uint32_t pixel) { return pixel != 0; });
-        });
-        if (!drawn) {
+    // The screen shown at a poll for a key: the title's key prompt (0) or the main menu's (1).
+    static std::optional<e2e::Screenshot> promptShown(e2e::WindowRun& run, std::size_t poll) {
+        static const Screens screens = screensFor({"x", "6"});
+        if (!run.waitForPicture(shows(screens.atPolls[poll]))) {
             return std::nullopt;
         }
-        std::this_thread::sleep_for(600ms);
-        std::optional<e2e::Screenshot> shown = run.screenshot();
-        for (int look = 0; look < 20 && shown; ++look) {
-            std::this_thread::sleep_for(200ms);
-            std::optional<e2e::Screenshot> again = run.screenshot();
-            if (again && again->pixels == shown->pixels) {
-                return again;
-            }
-            shown = std::move(again);
-        }
-        return shown;
+        return run.lastScreenshot();
+    }
+    static std::optional<e2e::Screenshot> titleShown(e2e::WindowRun& run) {
+        return promptShown(run, 0);
     }
 
     e2e::VirtualDisplay display_{1600, 1000};
@@ -83,16 +73,25 @@ TEST_F(WindowUnderPressure, AWindowTooLargeForItsMemoryGoesOn) {
     if (sanitized) {
         GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than any limit";
     }
-    auto run = start({.addressSpaceLimit = std::size_t{1} << 30U});
-    const auto before = titleShown(*run);
-    ASSERT_TRUE(before.has_value());
+    const fs::path wavPath = work_ / "OUT.wav";
+    auto run = start({.addressSpaceLimit = std::size_t{1} << 30U,
+                      .environment = {.asoundrc = test::soundRecordedInto(wavPath)}});
+    ASSERT_TRUE(titleShown(*run).has_value());
     run->resize(32767, 32767);
-    std::this_thread::sleep_for(1s);
+    // The key goes to the window at its new size; the main menu's tune sounds once the program
+    // has taken the key, and so the resize before it, and drawn the main menu, or tried to.
+    run->key("x");
+    const std::size_t introSegments = 1 + wav::soundsOf({wav::introTune}).size();
+    EXPECT_TRUE(e2e::waitUntil(
+        [&] {
+            const auto recording = wav::readWav(wavPath.string());
+            return recording && wav::segments(*recording).size() > introSegments;
+        },
+        e2e::windowTimeout))
+        << "the main menu's tune";
     EXPECT_EQ(run->waitExit(0ms), std::nullopt) << "the program ended";
     run->resize(1472, 832);
-    EXPECT_TRUE(run->waitForPicture([&](const e2e::Screenshot& shot) {
-        return shot.pixels == before->pixels;
-    })) << "the title again";
+    EXPECT_TRUE(promptShown(*run, 1).has_value()) << "the main menu at the old size";
     run->close();
     EXPECT_EQ(run->waitExit(), std::optional<int>(0));
 }
@@ -102,11 +101,17 @@ TEST_F(WindowUnderPressure, ShrinkingTheWindowGivesItsMemoryBack) {
     auto run = start();
     ASSERT_TRUE(titleShown(*run).has_value());
     const long small = residentKilobytes(run->pid());
-    run->resize(8000, 8000);  // 244 MB of pixels
-    std::this_thread::sleep_for(1s);
+    run->resize(8000, 8000);  // 244 MB of pixels, of which the program has drawn 100 MB at least
+    ASSERT_TRUE(e2e::waitUntil([&] { return residentKilobytes(run->pid()) > small + 100'000; },
+                               e2e::windowTimeout))
+        << "kB resident: " << residentKilobytes(run->pid()) << ", not the large window's pixels";
     run->resize(1472, 832);
     ASSERT_TRUE(titleShown(*run).has_value());
-    EXPECT_LT(residentKilobytes(run->pid()), small + 50'000) << "kB resident, from " << small;
+    // The title's pixels stay in the window's corner until the program draws again, so the
+    // picture alone does not say that the small size has been taken: the memory does.
+    EXPECT_TRUE(e2e::waitUntil([&] { return residentKilobytes(run->pid()) < small + 50'000; },
+                               e2e::windowTimeout))
+        << "kB resident: " << residentKilobytes(run->pid()) << ", from " << small;
     run->close();
     EXPECT_EQ(run->waitExit(), std::optional<int>(0));
 }

@@ -161,9 +161,9 @@ std::string tonesJson(const RecordingToneGenerator& speaker) {
 }
 
 int run(const fs::path& folder, const std::vector<std::string>& keys) {
-    // Only the working directory holds recipe.lst: a relative data folder is no folder.
-    ::setenv("XDG_DATA_HOME", "nowhere", 1);
-    ::setenv("XDG_DATA_DIRS", "nowhere", 1);
+    // The tests' environment, whose data folders are empty: only the working directory holds
+    // recipe.lst.
+    test::hermeticProcess();
     fs::create_directories(folder);
     TestSession run({keys.begin(), keys.end()});
     run.display.keysOnlyAtWaits = true;
