@@ -150,3 +150,21 @@ test('a new build of the site replaces the cache of the old one', async () => {
   assert.equal(kept, changedStyle);
   await page.close();
 });
+
+// A visit that finds a new build while the overlay is up reloads into it: the new build is what
+// this visit shows, not the one after.
+test('a new build of the site shows at the next visit', async () => {
+  const { page, errors } = await visitKept();
+  const index = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  fs.writeFileSync(path.join(site, 'index.html'),
+    index.replace('<title>', '<meta name="zarnobel-build" content="new">\n<title>'));
+  rebuildServiceWorker();
+
+  await page.goto(session.url);
+  await page.waitForFunction(() => document.querySelector('meta[name="zarnobel-build"]') !== null
+    && window.zarnobel !== undefined, { polling: 100, timeout: 15000 });
+  await page.evaluate(() => window.zarnobel.ready);
+  assert.equal(await page.evaluate(() => window.zarnobel.state), 'overlay');
+  assert.deepEqual(errors, []);
+  await page.close();
+});

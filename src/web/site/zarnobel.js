@@ -15,9 +15,27 @@
   // No browser keeps much more than this in a page's storage (base64 makes it a third larger);
   // a larger file is used for the visit only, and never encoded.
   const mostBytesKept = 3 * 1024 * 1024;
-  // A recipe file is text: a zero byte among its first bytes marks a picture, an archive or a
-  // program.
+  // A recipe file is text, whatever bytes it holds: only a file that begins as a picture, a sound,
+  // an archive, a document or a program does, or one whose first bytes are zeros by a tenth or
+  // more, is plainly none.
   const bytesLookedAt = 65536;
+  const mostZeros = 0.1;
+  const binarySignatures = [
+    [0x89, 0x50, 0x4e, 0x47],  // PNG
+    [0xff, 0xd8, 0xff],  // JPEG
+    [0x47, 0x49, 0x46, 0x38],  // GIF
+    [0x52, 0x49, 0x46, 0x46],  // RIFF: WAV, WebP, AVI
+    [0x4f, 0x67, 0x67, 0x53],  // Ogg
+    [0x49, 0x44, 0x33],  // MP3 with its tags
+    [0x25, 0x50, 0x44, 0x46, 0x2d],  // PDF
+    [0xd0, 0xcf, 0x11, 0xe0],  // older office documents
+    [0x50, 0x4b, 0x03, 0x04],  // ZIP, and the office documents made of one
+    [0x1f, 0x8b],  // gzip
+    [0x37, 0x7a, 0xbc, 0xaf],  // 7-Zip
+    [0x52, 0x61, 0x72, 0x21],  // RAR
+    [0x7f, 0x45, 0x4c, 0x46],  // ELF programs
+    [0x00, 0x61, 0x73, 0x6d],  // WebAssembly
+  ];
   const mutedKey = 'zarnobel.muted';
   const recipeFileName = '/recipe.lst';
   // How the program gives control back: only a time ends the first, a key event the others; the
@@ -354,6 +372,15 @@
     return btoa(text);
   }
 
+  function isText(bytes) {
+    const start = bytes.subarray(0, bytesLookedAt);
+    if (binarySignatures.some((signature) => signature.length <= start.length
+      && signature.every((byte, at) => start[at] === byte))) {
+      return false;
+    }
+    return start.filter((byte) => byte === 0).length < start.length * mostZeros;
+  }
+
   function isBase64(text) {
     return text.length % 4 === 0 && /^[A-Za-z0-9+/]*={0,2}$/.test(text);
   }
@@ -404,7 +431,7 @@
         recipeStatus.textContent = `${file.name} could not be read: the recipes stay as they were`;
         return;
       }
-      if (bytes.subarray(0, bytesLookedAt).includes(0)) {
+      if (!isText(bytes)) {
         recipeStatus.textContent = `${file.name} is not a text file: the recipes stay as they were`;
         return;
       }
@@ -685,7 +712,8 @@
   });
 
   startButton.addEventListener('click', () => start());
-  document.getElementById('start-again').addEventListener('click', () => start());
+  // Start again begins at the title, whatever the address says.
+  document.getElementById('start-again').addEventListener('click', () => start(''));
   // A click beside the overlay's button starts the program as well.
   stage.addEventListener('click', () => {
     if (state === 'overlay') {
@@ -791,9 +819,18 @@
   setMuted(muted);
   fitCanvas();
 
-  // Offline after the first visit, where the browser lets the page keep its files.
+  // Offline after the first visit, where the browser lets the page keep its files. A visit that
+  // finds a new build (its service worker takes over from the one that served the page) reloads
+  // into it while the overlay is up, so that the new build is what this visit shows; a program
+  // already started goes on in the old one.
   try {
     if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      const servedByWorker = navigator.serviceWorker.controller !== null;
+      navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (servedByWorker && state === 'overlay') {
+          window.location.reload();
+        }
+      });
       navigator.serviceWorker.register('sw.js').catch(() => {});
     }
   } catch (error) {
