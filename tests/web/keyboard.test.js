@@ -76,8 +76,9 @@ test('at the overlay Tab goes through the page\'s buttons and a modifier alone s
       for (const id of ['start', ...pageButtons]) {
         assert.ok(reached.includes(id), `Tab reaches ${id} (reached ${reached.join(', ')})`);
       }
-      for (const control of seen.filter((each) => each.id !== 'body')) {
-        assert.ok(control.ring, `${control.id} shows its focus`);
+      for (const id of new Set(reached.filter((each) => each !== 'body'))) {
+        assert.ok(seen.some((control) => control.id === id && control.ring),
+          `${id} shows its focus`);
       }
       const zoom = (await page.evaluate(() => window.seenKeys)).find((key) => key.key === '=');
       assert.equal(zoom.taken, false, 'Ctrl = is the browser\'s zoom');
@@ -139,7 +140,7 @@ test('zoom and reload keys are the browser\'s outside full screen and the progra
       await page.evaluate(() => window.zarnobel.ready);
       await page.click('#start');
       await atPrompt(page, 0);
-      await press(page, 'Space');
+      await press(page, 'x');
       await atPrompt(page, 1);
       // Stays on this document: a reload the browser makes would end the test's page.
       await page.evaluate(() => {

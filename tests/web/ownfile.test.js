@@ -133,18 +133,30 @@ for (const [name, megabytes] of largeFiles) {
     });
 }
 
+// Files that are plainly no text: a picture, an archive, text in UTF-16 (a zero byte in two).
+const noText = [
+  ['zarnobel.png', fs.readFileSync(path.join(siteFolder, 'zarnobel.png'))],
+  ['recipes.zip', Buffer.from('PK\x03\x04\x14\x00\x00\x00recipe.lst', 'latin1')],
+  ['wide.lst', Buffer.from('Recipes in UTF-16\r\n', 'utf16le')],
+];
+
 test('a file that is plainly no text is refused, and the recipes stay', async () => {
-  const { page, errors, close } = await casePage(session);
-  try {
-    await page.evaluate(() => window.zarnobel.ready);
-    await choose(page, path.join(siteFolder, 'zarnobel.png'),
-      'zarnobel.png is not a text file: the recipes stay as they were');
-    assert.equal(await page.$eval('#shipped-recipes', (button) => button.hidden), true);
-    assert.equal(await page.evaluate((key) => localStorage.getItem(key), ownRecipesKey), null);
-    await expectRecipes(page, referenceRun(['x', '3'], shippedRecipes), 'after the refusal');
-    assert.deepEqual(errors, []);
-  } finally {
-    await close();
+  const run = referenceRun(['x', '3'], shippedRecipes);
+  for (const [name, bytes] of noText) {
+    const file = path.join(folder, name);
+    fs.writeFileSync(file, bytes);
+    const { page, errors, close } = await casePage(session);
+    try {
+      await page.evaluate(() => window.zarnobel.ready);
+      await choose(page, file, `${name} is not a text file: the recipes stay as they were`);
+      assert.equal(await page.$eval('#shipped-recipes', (button) => button.hidden), true, name);
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), ownRecipesKey), null,
+        name);
+      await expectRecipes(page, run, `after the refusal of ${name}`);
+      assert.deepEqual(errors, [], name);
+    } finally {
+      await close();
+    }
   }
 });
 
