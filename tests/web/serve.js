@@ -23,6 +23,18 @@ const contentTypes = {
 // What gzip makes smaller: everything but the pictures, which are compressed already.
 const compressed = ['.html', '.js', '.css', '.wasm', '.json', '.webmanifest', '.svg', '.lst'];
 
+// Each file is compressed once for as long as its bytes stay the same.
+const gzipCache = new Map();
+function gzipped(file, bytes) {
+  const kept = gzipCache.get(file);
+  if (kept && kept.bytes.equals(bytes)) {
+    return kept.body;
+  }
+  const body = zlib.gzipSync(bytes);
+  gzipCache.set(file, { bytes, body });
+  return body;
+}
+
 // Accept-Encoding names gzip (or *) without a q of 0.
 function acceptsGzip(request) {
   return (request.headers['accept-encoding'] || '').split(',').some((part) => {
@@ -64,7 +76,7 @@ function handle(root, request, response) {
     };
     let body = bytes;
     if (compressed.includes(path.extname(file)) && acceptsGzip(request)) {
-      body = zlib.gzipSync(bytes);
+      body = gzipped(file, bytes);
       headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
