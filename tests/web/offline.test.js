@@ -51,6 +51,19 @@ async function goOffline(page) {
   };
 }
 
+// Runs `wait` again where the page's navigation ended it.
+async function acrossReload(wait) {
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      return await wait();
+    } catch (error) {
+      if (attempt >= 2 || !/context was destroyed|navigat/i.test(error.message)) {
+        throw error;
+      }
+    }
+  }
+}
+
 function cacheNames(page) {
   return page.evaluate(() => caches.keys());
 }
@@ -139,9 +152,11 @@ test('a new build of the site replaces the cache of the old one', async () => {
   rebuildServiceWorker();
 
   await page.reload();
-  await page.waitForFunction(
+  // The page reloads itself once more when the new build takes over, which may end a wait.
+  await acrossReload(() => page.waitForFunction(
     (old) => caches.keys().then((names) => names.length === 1 && names[0] !== old),
-    { polling: 100, timeout: 10000 }, oldCache);
+    { polling: 100, timeout: 10000 }, oldCache));
+  await page.waitForFunction(() => window.zarnobel !== undefined);
   const kept = await page.evaluate(async () => {
     const [name] = await caches.keys();
     const answer = await (await caches.open(name)).match('zarnobel.css');
