@@ -6,6 +6,10 @@ PACKAGES := cmake ninja-build g++ clang pkg-config clang-format clang-tidy libcl
             libunibilium-dev libncurses-dev locales less \
             libsdl2-dev libx11-dev vgabios xvfb xdotool x11-apps imagemagick x11-utils openbox \
             emscripten chromium firefox-esr pulseaudio pulseaudio-utils libasound2-plugins
+# The browser build alone needs only these (vgabios for the picture's font); its tests add the
+# browsers, Node.js with its npm, and the sound server they play to.
+WEB_PACKAGES := cmake ninja-build emscripten vgabios
+WEB_TEST_PACKAGES := nodejs chromium firefox-esr pulseaudio pulseaudio-utils
 BUILD := build
 PACKAGE_BUILD ?= build-deb
 PREFIX ?= /usr/local
@@ -21,12 +25,13 @@ FUZZ_SECONDS ?= 20
 FUZZ_SEED ?= 1
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test unit-tests all-tests tidy asan-tests fuzz-tests packaging-tests bench format \
+.PHONY: setup web-setup web-test-setup build run test unit-tests all-tests tidy asan-tests fuzz-tests packaging-tests bench format \
         web run-web web-node-modules web-tests web-unit-tests bench-web \
         format-check clean install uninstall package
 
-setup:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# Installs the Debian packages of the list $(1) that are missing (as root), or names them.
+define install_packages
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing:" $$missing; \
@@ -37,6 +42,16 @@ setup:
 	    exit 1; \
 	  fi; \
 	fi
+endef
+
+setup:
+	$(call install_packages,$(PACKAGES))
+
+web-setup:
+	$(call install_packages,$(WEB_PACKAGES))
+
+web-test-setup:
+	$(call install_packages,$(WEB_TEST_PACKAGES))
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -48,7 +63,7 @@ run: build
 	cd data && ../$(BUILD)/zarnobel
 
 # The static site in $(WEB_BUILD)/site/: the program compiled by emscripten, and its page.
-web: setup
+web: web-setup
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DZARNOBEL_TESTS=OFF >/dev/null
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
@@ -56,7 +71,7 @@ web: setup
 # The unit tests of the browser build's layers, compiled by emscripten and run by node: the core
 # in 32-bit WebAssembly. -O1 builds as fast as -O0, and its tests run in a second, not in 13.
 # Then the page's own scripts' unit tests under node, against stand-ins of the browser.
-web-unit-tests: setup
+web-unit-tests: web-setup
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_TESTS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DZARNOBEL_WEB_UNIT_TESTS=ON >/dev/null
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_TESTS_BUILD) -j $(JOBS) --target zarnobel_web_unit_tests
@@ -68,7 +83,7 @@ run-web: web
 	node tests/web/serve.js $(WEB_BUILD)/site $${PORT:-8080}
 
 # The browser tests' own packages, exactly as the lockfile has them.
-web-node-modules: setup
+web-node-modules: web-test-setup
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 
 # The fast loop: the unit tests only, in seconds.

@@ -93,6 +93,9 @@ const engines = {
         'dom.min_background_timeout_value': 4,
         'dom.min_background_timeout_value_without_budget_throttling': 4,
         'dom.timeout.enable_budget_timer_throttling': false,
+        // The page's "Copy text" and "Copy link" write to the clipboard, which the tests read.
+        'dom.events.asyncClipboard.readText': true,
+        'dom.events.testing.asyncClipboard': true,
         'media.cubeb.backend': 'pulse',
         'media.autoplay.default': 0,
         'network.captive-portal-service.enabled': false,

@@ -14,7 +14,7 @@ const keyTexts = nativeTool('zarnobel_web_key_texts');
 // A key as puppeteer presses it, with the modifiers held, and the key text it is to give.
 const keyTable = [
   ['F1', [], '003b'],
-  ['F10', [], '0044'],
+  ['F9', [], '0043'],
   ['F11', [], '0085'],
   ['F12', [], '0086'],
   ['F1', ['Shift'], '0054'],

@@ -51,6 +51,19 @@ async function goOffline(page) {
   };
 }
 
+// Runs `wait` again where the page's navigation ended it.
+async function acrossReload(wait) {
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      return await wait();
+    } catch (error) {
+      if (attempt >= 2 || !/context was destroyed|navigat/i.test(error.message)) {
+        throw error;
+      }
+    }
+  }
+}
+
 function cacheNames(page) {
   return page.evaluate(() => caches.keys());
 }
@@ -139,14 +152,34 @@ test('a new build of the site replaces the cache of the old one', async () => {
   rebuildServiceWorker();
 
   await page.reload();
-  await page.waitForFunction(
+  // The page reloads itself once more when the new build takes over, which may end a wait.
+  await acrossReload(() => page.waitForFunction(
     (old) => caches.keys().then((names) => names.length === 1 && names[0] !== old),
-    { polling: 100, timeout: 10000 }, oldCache);
+    { polling: 100, timeout: 10000 }, oldCache));
+  await page.waitForFunction(() => window.zarnobel !== undefined);
   const kept = await page.evaluate(async () => {
     const [name] = await caches.keys();
     const answer = await (await caches.open(name)).match('zarnobel.css');
     return answer.text();
   });
   assert.equal(kept, changedStyle);
+  await page.close();
+});
+
+// A visit that finds a new build while the overlay is up reloads into it: the new build is what
+// this visit shows, not the one after.
+test('a new build of the site shows at the next visit', async () => {
+  const { page, errors } = await visitKept();
+  const index = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  fs.writeFileSync(path.join(site, 'index.html'),
+    index.replace('<title>', '<meta name="zarnobel-build" content="new">\n<title>'));
+  rebuildServiceWorker();
+
+  await page.goto(session.url);
+  await page.waitForFunction(() => document.querySelector('meta[name="zarnobel-build"]') !== null
+    && window.zarnobel !== undefined, { polling: 100, timeout: 15000 });
+  await page.evaluate(() => window.zarnobel.ready);
+  assert.equal(await page.evaluate(() => window.zarnobel.state), 'overlay');
+  assert.deepEqual(errors, []);
   await page.close();
 });

@@ -1,9 +1,11 @@
 // Serves a folder as a static site on 127.0.0.1: `node serve.js FOLDER [PORT]` prints the address
 // and serves until stopped; `serveFolder` does the same for a test. Only files inside the folder
-// are served, with their content types, and nothing is ever written.
+// are served, with their content types, compressed with gzip for a browser that takes it, and
+// nothing is ever written.
 'use strict';
 
 const http = require('http');
+const zlib = require('zlib');
 const fs = require('fs');
 const path = require('path');
 
@@ -18,6 +20,29 @@ const contentTypes = {
   '.svg': 'image/svg+xml',
   '.lst': 'text/plain; charset=iso-8859-1',
 };
+// What gzip makes smaller: everything but the pictures, which are compressed already.
+const compressed = ['.html', '.js', '.css', '.wasm', '.json', '.webmanifest', '.svg', '.lst'];
+
+// Each file is compressed once for as long as its bytes stay the same.
+const gzipCache = new Map();
+function gzipped(file, bytes) {
+  const kept = gzipCache.get(file);
+  if (kept && kept.bytes.equals(bytes)) {
+    return kept.body;
+  }
+  const body = zlib.gzipSync(bytes);
+  gzipCache.set(file, { bytes, body });
+  return body;
+}
+
+// Accept-Encoding names gzip (or *) without a q of 0.
+function acceptsGzip(request) {
+  return (request.headers['accept-encoding'] || '').split(',').some((part) => {
+    const [name, ...parameters] = part.split(';').map((each) => each.trim().toLowerCase());
+    const weight = parameters.find((parameter) => parameter.startsWith('q='));
+    return (name === 'gzip' || name === '*') && !(weight && Number(weight.slice(2)) === 0);
+  });
+}
 
 function fileFor(root, url) {
   let name;
@@ -44,12 +69,19 @@ function handle(root, request, response) {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
-    response.writeHead(200, {
+    const headers = {
       'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': bytes.length,
       'Cache-Control': 'no-cache',
-    });
-    response.end(request.method === 'HEAD' ? undefined : bytes);
+      Vary: 'Accept-Encoding',
+    };
+    let body = bytes;
+    if (compressed.includes(path.extname(file)) && acceptsGzip(request)) {
+      body = gzipped(file, bytes);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers['Content-Length'] = body.length;
+    response.writeHead(200, headers);
+    response.end(request.method === 'HEAD' ? undefined : body);
   });
 }
 

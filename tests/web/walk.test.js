@@ -317,7 +317,9 @@ describe('Zarnobel on a page', { concurrency: engine === 'firefox' ? 4 : true },
         const ownSteps = [{ key: 'x' }, { key: '3' }, { key: 'KeyQ+Shift' }];
         await walk(page, ownSteps, ownRun);
 
-        await page.reload();
+        // The next visit, at the page's own address (a reload keeps the fragment that leads to
+        // the screen the run was at).
+        await page.goto(session.url);
         await page.evaluate(() => window.zarnobel.ready);
         assert.equal(await page.$eval('#recipe-status', (element) => element.textContent),
           'Recipes from mine.lst');
