@@ -161,10 +161,10 @@ async function tunesDone(page) {
 }
 
 // The cases run side by side, each in a browser context of its own: their tunes play in real
-// time, and that is what their time is. In firefox a few at a time: all at once on a busy
-// machine, a key was now and then not taken within the wait.
+// time, and that is what their time is. In firefox one at a time: side by side, keys now and
+// then went to a page that had lost the focus to another case's.
 const engine = defaultEngine();
-describe('Zarnobel on a page', { concurrency: engine === 'firefox' ? 4 : true }, () => {
+describe('Zarnobel on a page', { concurrency: engine === 'firefox' ? 1 : true }, () => {
   // Title, main menu, a supplies topic of two pages, recipes for two pages then Q, the styles,
   // the sources, the exit: each key, its text for the native run, and what its screen shows.
   const walkSteps = [
@@ -381,7 +381,8 @@ describe('Zarnobel on a page', { concurrency: engine === 'firefox' ? 4 : true },
         await useOwnRecipes(page, file);
         await startProgram(page);
         await walk(page, [{ key: 'x' }, { key: '3' }], ownRun);
-        const text = await page.$eval('#screen-text', (element) => element.textContent);
+        // The rows as the program gave them: the screen readers' text leaves shades out.
+        const text = await page.evaluate(() => window.zarnobel.screenRows);
         assert.equal(text.split('\n')[0].replace(/ +$/, ''), shown);
         assert.deepEqual(errors, []);
       } finally {
