@@ -128,9 +128,9 @@ packaging-tests: build
 
 # The browser build in Debian's chromium and firefox-esr: the walk, the pictures, the keys, the
 # sound (scheduled, and heard through a PulseAudio server of the tests' own), offline.
-# The recordings keep real time with the sound server, and firefox's walk is driven one case at a
+# The recordings keep real time with the sound server, and firefox is driven one case at a
 # time: they run after the rest, each alone.
-WEB_TESTS_ALONE := heard.test.js walk-firefox.test.js
+WEB_TESTS_ALONE := heard.test.js walk-firefox.test.js page-firefox.test.js
 web-tests: build web web-node-modules
 	cd tests/web && ZARNOBEL_SITE=$(CURDIR)/$(WEB_BUILD)/site ZARNOBEL_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
 	  node --test $(filter-out $(WEB_TESTS_ALONE),$(notdir $(wildcard tests/web/*.test.js)))
