@@ -539,6 +539,39 @@ void ShownTerminal::forget() {
 
 namespace {
 
+// Blanks written from `column` to `last` of the row; the window's last cell is left alone where
+// writing it would scroll the window.
+void writeBlanks(int row, int column, int last, const TerminalImage& wanted,
+                 const TerminalCapabilities& terminal, std::string& out) {
+    if (row == wanted.windowRows && last == wanted.windowColumns && terminal.lastCellScrolls) {
+        --last;
+    }
+    if (column > last) {
+        return;
+    }
+    out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H ";
+    const int more = last - column;
+    if (more > 0 && terminal.repeatCharacter) {
+        out += "\x1b[" + std::to_string(more) + "b";
+    } else {
+        out.append(static_cast<std::size_t>(more), ' ');
+    }
+}
+
+// Without an erase the margin around the area is blanked with spaces, row by row.
+void blankMargin(const TerminalImage& wanted, const TerminalCapabilities& terminal,
+                 std::string& out) {
+    for (int row = 1; row <= wanted.windowRows; ++row) {
+        if (row < wanted.top || row >= wanted.top + wanted.rows) {
+            writeBlanks(row, 1, wanted.windowColumns, wanted, terminal, out);
+        } else {
+            writeBlanks(row, 1, wanted.left - 1, wanted, terminal, out);
+            writeBlanks(row, wanted.left + wanted.columns, wanted.windowColumns, wanted, terminal,
+                        out);
+        }
+    }
+}
+
 // Makes shown hold wanted's area: unknown cells where the area is the whole window; else, so
 // that the margin around the area is known to be blank, the whole window erased in the margin's
 // background first.
@@ -553,17 +586,20 @@ void takeArea(ShownTerminal& shown, const TerminalImage& wanted,
     }
     const Pen plain{defaultColor, wanted.margin, false};
     out += penChange(shown.pen, plain, {depth, terminal.brightIsBold}).view();
-    // In the default colours every ECMA-48 terminal erases to a line's end; in another margin
-    // only one that erases in the current background.
-    out += "\x1b[H";
+    // A margin in another background than the default is erased only by a terminal that erases
+    // in the current background.
     if (terminal.eraseDisplay) {
+        out += "\x1b[H";
         out += eraseToScreenEnd;
-    } else {
+    } else if (terminal.eraseLine) {
+        out += "\x1b[H";
         out += eraseToLineEnd;
         for (int row = 2; row <= wanted.windowRows; ++row) {
             out += "\r\n";
             out += eraseToLineEnd;
         }
+    } else {
+        blankMargin(wanted, terminal, out);
     }
     std::fill(area.cells.begin(), area.cells.end(),
               TerminalCell{U' ', defaultColor, wanted.margin, false});
