@@ -105,7 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CollectingOutput output;
     TerminalPresenter presenter(output, depth, capabilities);
     presenter.resize(window.rows, window.columns);
-    EmulatedTerminal terminal(window.rows, window.columns);
+    // The colours a cell is to show are those of the pen the presenter writes for the terminal.
+    EmulatedTerminal terminal(window.rows, window.columns,
+                              {.depth = depth, .brightIsBold = capabilities.brightIsBold});
     TextScreen screen;
     do {
         drawSome(screen, input);
