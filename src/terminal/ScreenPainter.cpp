@@ -601,8 +601,10 @@ void takeArea(ShownTerminal& shown, const TerminalImage& wanted,
     } else {
         blankMargin(wanted, terminal, out);
     }
+    // The spaces wrote only the margin: the area's own cells are still unknown then.
+    const bool areaErased = terminal.eraseDisplay || terminal.eraseLine;
     std::fill(area.cells.begin(), area.cells.end(),
-              TerminalCell{U' ', defaultColor, wanted.margin, false});
+              TerminalCell{areaErased ? U' ' : unknownGlyph, defaultColor, wanted.margin, false});
     shown.image = std::move(area);
     shown.cursor = {};
     shown.pen = plain;
