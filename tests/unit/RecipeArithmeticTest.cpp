@@ -623,7 +623,9 @@ TEST(RecipeArithmetic, EveryRecipeSitsInsideItsStyle) {
     ASSERT_EQ(recipes.size(), std::size(styles));
     for (const Style& style : styles) {
         SCOPED_TRACE(style.name);
-        const auto recipe = std::ranges::find(recipes, style.recipe, &Recipe::number);
+        const auto recipe = std::find_if(
+            recipes.begin(), recipes.end(),
+            [&style](const Recipe& shipped) { return shipped.number == style.recipe; });
         ASSERT_NE(recipe, recipes.end()) << "no recipe " << style.recipe;
         EXPECT_TRUE(recipe->header.ends_with(style.name)) << recipe->header;
         const auto points = [](double gravity) {
