@@ -103,9 +103,9 @@ void Session::attendDuringTune() {
 
 // A file that has more at once (a regular one always has) costs one look and no present. A file
 // that makes the read wait shows the screen first and waits together with the keys. A key that
-// leaves, leaves once the read would wait, and also where `leaveLook` asks for it before every read:
-// a file that always has more (a FIFO fed without a pause, a huge sparse file) is left at once
-// all the same.
+// leaves, leaves once the read would wait, and also where `leaveLook` asks for it before every
+// read: a file that always has more (a FIFO fed without a pause, a huge sparse file) is left at
+// once all the same.
 bool Session::awaitFile(int fd, Console::KeyTest leaves, Console::LeaveLook leaveLook) {
     for (bool first = true;; first = false) {
         if (!first) {
