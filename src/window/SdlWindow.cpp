@@ -15,6 +15,7 @@
 #include "window/DisplayProbe.h"
 #include "window/WindowIcon.h"
 #include "window/XDisplayLoss.h"
+#include "window/XEventsToGoneWindows.h"
 
 namespace zarnobel {
 namespace {
@@ -177,6 +178,7 @@ SdlWindow::SdlWindow() {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
     startVideo(named);
     endQuietlyWhenTheXDisplayGoes();
+    forgiveEventsSentToGoneWindows();
     switchOffUnusedEvents();
     SDL_AddEventWatch(&SdlWindow::noticeClose, this);
     const int scale = firstScale(named);
