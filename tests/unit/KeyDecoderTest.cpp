@@ -271,9 +271,8 @@ struct GuardCase {
     std::vector<std::string> keys;
 };
 
-// CSI sequences with an intermediate byte, a private marker or an overlong number would make
-// libtermkey read outside its tables: each comes out as one key without a text, and the keys
-// around it are kept.
+// CSI sequences with an intermediate byte, a private marker or an overlong number name no key:
+// each comes out as one key without a text, and the keys around it are kept.
 // Bytes that only look like such a sequence are left as they are.
 TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
     const GuardCase cases[] = {
@@ -294,7 +293,7 @@ TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
         {"OtherBytesAmongDigits",
          {"\x9b" + std::string(9, '8') + "\xdd" + std::string(12, '8') + "uq"},
          {"", typed('q')}},
-        // SS3 finals libtermkey does not know, which it would hand on as typed characters.
+        // SS3 finals of no key, whose final must not come out as a typed character.
         {"UnknownSs3Final", {"\x1bOz", "q"}, {"", typed('q')}},
         {"Ss3WithModifiers", {"\x1bO2P", "q"}, {"", typed('q')}},
         {"EightBitSs3", {"\x8fP", "q"}, {extended(59), typed('q')}},
@@ -507,8 +506,8 @@ TEST(KeyDecoder, TypedCharactersInTheLocalesEncoding) {
 }
 
 // The terminal's answer to "where is the cursor" comes out of the input while one is expected,
-// whole or in parts, among keys or alone; unexpected, libtermkey would read it as a function key
-// (row 2, column 3 as Alt-F3). A lone Escape waits no longer than it would without.
+// whole or in parts, among keys or alone; unexpected, it reads as a function key (row 2,
+// column 3 as Alt-F3). A lone Escape waits no longer than it would without.
 struct CursorReportCase {
     const char* name;
     bool expected;
