@@ -328,7 +328,11 @@ Utf8Character utf8CharacterOf(std::string_view bytes) {
 }  // namespace
 
 KeyParser::KeyParser(std::vector<TerminfoKey> terminfoKeys, bool utf8)
-    : terminfoKeys_(std::move(terminfoKeys)), utf8_(utf8) {}
+    : terminfoKeys_(std::move(terminfoKeys)), utf8_(utf8) {
+    for (const TerminfoKey& key : terminfoKeys_) {
+        terminfoFirstBytes_.set(static_cast<unsigned char>(key.bytes[0]));
+    }
+}
 
 // Escape before a key is Alt with it; the key after the Escapes is read as at the start, so that
 // Escape before a sequence is Alt with the sequence's key.
@@ -350,7 +354,9 @@ ParsedKey KeyParser::parse(std::string_view bytes, bool force) const {
 
 // The key at the very start of the bytes, or nothing where they are an Escape before more.
 ParsedKey KeyParser::plain(std::string_view bytes, bool force) const {
-    const TerminfoMatch match = matchTerminfoKey(terminfoKeys_, bytes);
+    const bool mayBeTerminfoKey = terminfoFirstBytes_.test(static_cast<unsigned char>(bytes[0]));
+    const TerminfoMatch match =
+        mayBeTerminfoKey ? matchTerminfoKey(terminfoKeys_, bytes) : TerminfoMatch{};
     if (match.key != nullptr) {
         return keyOf(match.key->key, match.key->bytes.size());
     }

@@ -4,6 +4,7 @@
 // holds only the parameters of a key's.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,7 @@ class KeyParser {
     [[nodiscard]] ParsedKey character(std::string_view bytes, bool force) const;
 
     std::vector<TerminfoKey> terminfoKeys_;
+    std::bitset<256> terminfoFirstBytes_;  // the bytes that begin a terminfo key
     bool utf8_;
 };
 
