@@ -567,13 +567,17 @@ TEST(KeyDecoder, TheLongWaitRunsFromTheLatestByte) {
 }
 
 // Sequences that name no key, although they look like keys' sequences: each is one key without a
-// text, never a key read from a number that is not there or that does not fit.
+// text, never a key read from a number that is not there or that does not fit (the digits of a
+// number run on across a ":").
 TEST(KeyDecoder, SequencesOfNoKeyGiveNoKey) {
     const GuardCase cases[] = {
         {"ModifyOtherKeysWithoutTheKeysCode", {csi("27;5~") + "q"}, {givesNothing, typed('q')}},
         {"ModifyOtherKeysWithAnEmptyCode", {csi("27;5;~") + "q"}, {givesNothing, typed('q')}},
         {"ModifiersBeyondAnyKey", {csi("1;4294967297A") + "q"}, {givesNothing, typed('q')}},
         {"CodePointBeyondUnicode", {csi("1114112u") + "q"}, {givesNothing, typed('q')}},
+        {"NumberJoinedBeyondAnyNumber",
+         {csi("8888888889:8888888888u") + "q"},
+         {givesNothing, typed('q')}},
     };
     for (const GuardCase& test : cases) {
         for (const TerminalType& type : terminalTypes) {
