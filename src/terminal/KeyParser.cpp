@@ -331,14 +331,20 @@ KeyParser::KeyParser(std::vector<TerminfoKey> terminfoKeys, bool utf8)
     : terminfoKeys_(std::move(terminfoKeys)), utf8_(utf8) {
     for (const TerminfoKey& key : terminfoKeys_) {
         terminfoFirstBytes_.set(static_cast<unsigned char>(key.bytes[0]));
+        terminfoKeyBeginsWithTwoEscapes_ =
+            terminfoKeyBeginsWithTwoEscapes_ || key.bytes.starts_with("\x1b\x1b");
     }
 }
 
 // Escape before a key is Alt with it; the key after the Escapes is read as at the start, so that
-// Escape before a sequence is Alt with the sequence's key.
+// Escape before a sequence is Alt with the sequence's key. An Escape before another begins no
+// sequence, so a run of them is passed over at once, however long it grows while it waits.
 ParsedKey KeyParser::parse(std::string_view bytes, bool force) const {
     for (std::size_t start = 0; start < bytes.size(); ++start) {
         const std::string_view rest = bytes.substr(start);
+        if (!terminfoKeyBeginsWithTwoEscapes_ && rest.starts_with("\x1b\x1b")) {
+            continue;
+        }
         ParsedKey parsed = plain(rest, force);
         if (parsed.result == Result::nothing) {
             continue;  // an Escape before more bytes

@@ -41,6 +41,7 @@ class KeyParser {
 
     std::vector<TerminfoKey> terminfoKeys_;
     std::bitset<256> terminfoFirstBytes_;  // the bytes that begin a terminfo key
+    bool terminfoKeyBeginsWithTwoEscapes_ = false;
     bool utf8_;
 };
 
