@@ -43,6 +43,18 @@ void decodePaste(benchmark::State& state, const std::string& paste) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * paste.size()));
 }
 
+void baselineCopy(benchmark::State& state) {
+    const std::string paste = repeated("brew a pale ale\r");
+    for (auto _ : state) {
+        std::string copied;
+        for (std::size_t at = 0; at < paste.size(); at += bytesPerRead) {
+            copied.append(std::string_view(paste).substr(at, bytesPerRead));
+        }
+        benchmark::DoNotOptimize(copied);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * paste.size()));
+}
+
 void typedCharacters(benchmark::State& state) {
     decodePaste(state, repeated("brew a pale ale\r"));
 }
@@ -57,6 +69,7 @@ void escapes(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(baselineCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(typedCharacters)->Unit(benchmark::kMillisecond);
 BENCHMARK(cursorAndFunctionKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(escapes)->Unit(benchmark::kMillisecond);
