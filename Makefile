@@ -1,7 +1,7 @@
 # Zarnobel: `make run` sets up, builds and starts the program; `make test` runs every test.
 
 PACKAGES := cmake ninja-build g++ clang pkg-config clang-format clang-tidy libclang-rt-14-dev \
-            libtermkey-dev libvterm-dev libasound2-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            libvterm-dev libasound2-dev libgtest-dev libgmock-dev libbenchmark-dev \
             dpkg-dev file lintian desktop-file-utils man-db groff-base \
             libunibilium-dev libncurses-dev locales less \
             libsdl2-dev libx11-dev vgabios xvfb xdotool x11-apps imagemagick x11-utils openbox \

@@ -19,7 +19,7 @@ set_property(TARGET zarnobel_web_gtest PROPERTY COMPILE_OPTIONS -fexceptions -w)
 # The tests that need nothing of a terminal, ALSA, a window, libvterm, threads, fork or the real
 # time. Left out: AlsaSpeakerTest and OpeningSpeakerTest (ALSA and the audio thread),
 # ThreadTickClockTest and TunePlayerTest (the thread clock), FdWriterTest, KeyDecoderTest,
-# KeyInputTest and TerminalPresenterTest (the terminal edge, libtermkey and libvterm, with
+# KeyInputTest and TerminalPresenterTest (the terminal edge, unibilium and libvterm, with
 # EmulatedTerminal.cpp), RecipeFileSwapTest (fork and ptrace), RecipeFileTest (Linux
 # capabilities and FIFOs).
 set(ZARNOBEL_WEB_UNIT_TESTS

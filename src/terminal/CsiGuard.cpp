@@ -8,16 +8,15 @@ constexpr unsigned char eightBitCsi = 0x9B;
 constexpr unsigned char eightBitSs3 = 0x8F;
 constexpr char unknownFinal = 'z';
 constexpr std::string_view unknownSequenceAfterEscape = "[z";
-// The finals of the SS3 sequences libtermkey reads as one key, on every terminal type; with any
-// other it hands the final on as a typed character.
+// The finals of the SS3 sequences of keys: the cursor keys, F1 to F4, Shift-Tab and the keypad.
 constexpr std::string_view knownSs3Finals = "ABCDEFHMPQRSXZjklmnopqrstuvwxy";
 // The Linux console's F1 to F5 (ESC [ [ A to E), given as the CSI forms of the same keys
-// (ESC [ 11 ~ to 15 ~), which libtermkey reads whole on every terminal type.
+// (ESC [ 11 ~ to 15 ~), which name the same keys on every terminal type.
 constexpr std::string_view linuxFunctionFinals = "ABCDE";
 // An X10 mouse report, ESC [ M, is followed by three bytes of any value.
 constexpr int mouseReportBytes = 3;
 // Far beyond any number a key sends (a code point has at most seven digits), far below what
-// overflows libtermkey.
+// overflows a parameter.
 constexpr int longestNumber = 10;
 
 bool isDigit(unsigned char byte) {
@@ -159,8 +158,7 @@ void CsiGuard::enterSequence() {
 }
 
 // A key's sequence holds only numbers of a few digits and their separators before its final
-// byte. With "u" and "~" the key is named by the leading number, which libtermkey reads even
-// where there is none.
+// byte. With "u" and "~" the key is named by the leading number, which must be there.
 void CsiGuard::takeInSequence(unsigned char byte, std::string& out) {
     const bool first = bytesInSequence_++ == 0;
     if (first && byte == '[') {

@@ -1,21 +1,17 @@
-// Keeps from libtermkey the input it cannot take, and holds the bytes of a key's sequence
-// together until its end. Some CSI sequences make libtermkey 0.22 read outside its tables, or
-// hand over a key of garbage: one with an intermediate byte (0x20 to 0x2F), such as ESC [ & F;
-// one with a private marker ("<", "=", ">", "?"), such as ESC [ ? S; and one with a number too
-// long for it, such as ESC [ followed by nineteen 9s and "u", even with other bytes strewn among
-// the digits. No terminal sends any of these for a key; a paste, a stray reply or a mouse report
-// can. A key's sequence holds only numbers of a few digits, their separators ";" and ":", and its
-// final byte (0x40 to 0x7E); with the finals "u" and "~" it starts with a number, which
-// libtermkey reads even where there is none. Any other sequence is ended at its first other byte
-// with the final byte "z", which libtermkey reads as an unknown sequence (a key that gives no
-// text), and its remaining bytes, up to and including its own final byte, are dropped; an
-// "ESC [" or "ESC O" among them begins a new sequence.
+// Keeps from the key parser the sequences that no key sends, and holds the bytes of a key's
+// sequence together until its end. A key's CSI sequence holds only numbers of a few digits, their
+// separators ";" and ":", and its final byte (0x40 to 0x7E); with the finals "u" and "~" it starts
+// with a number. Any other sequence (one with an intermediate byte, 0x20 to 0x2F, such as
+// ESC [ & F; one with a private marker, "<", "=", ">" or "?", such as ESC [ ? S; one with a number
+// too long, such as ESC [ followed by nineteen 9s and "u", even with other bytes strewn among the
+// digits) comes from a paste, a stray reply or a mouse report: it is ended at its first other
+// byte with the final byte "z", which names no key, and its remaining bytes, up to and including
+// its own final byte, are dropped; an "ESC [" or "ESC O" among them begins a new sequence.
 //
-// libtermkey also hands the bytes of some sequences on as typed characters: an SS3 sequence
-// (ESC O) with a final it does not know, and the Linux console's function keys (ESC [ [ A to E)
-// when the rest comes late. The guard holds back the "O", and the second "[", until the byte
-// after it shows what the sequence is; a sequence libtermkey would misread becomes the unknown
-// CSI sequence instead.
+// An SS3 sequence (ESC O) is held back until its final byte shows whether it is a key's, and the
+// Linux console's function keys (ESC [ [ A to E) until their letter has come, which makes them
+// the CSI forms of the same keys (ESC [ 11 ~ to 15 ~); any other such sequence becomes the CSI
+// sequence that names no key.
 #pragma once
 
 #include <string>
@@ -28,7 +24,7 @@ class CsiGuard {
     // Where the input is not UTF-8, no byte begins a character of several.
     explicit CsiGuard(bool utf8 = true) : utf8_(utf8) {}
 
-    // The bytes to hand to libtermkey for the next bytes that arrived; sequences may be split
+    // The bytes to hand to the key parser for the next bytes that arrived; sequences may be split
     // between calls.
     std::string filter(std::string_view bytes);
     // True while the bytes so far begin a sequence (ESC [, ESC O, or their one-byte forms) whose
@@ -38,10 +34,10 @@ class CsiGuard {
     [[nodiscard]] bool insideCharacter() const {
         return state_ == State::ground && utf8Continuations_ > 0;
     }
-    // Gives up on the sequence begun: the bytes that end it, for libtermkey, as a key that names
-    // none, and nothing of it is held any longer.
+    // Gives up on the sequence begun: the bytes that end it, for the key parser, as a key that
+    // names none, and nothing of it is held any longer.
     std::string abandon();
-    // After libtermkey gave up waiting for the rest of a key: what follows starts afresh.
+    // After the decoder gave up waiting for the rest of a key: what follows starts afresh.
     void reset();
 
   private:

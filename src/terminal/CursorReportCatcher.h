@@ -1,5 +1,5 @@
 // Takes the terminal's answer to a cursor position request (ESC [ row ; column R) out of the
-// input before the key decoder sees it, where libtermkey would read it as a function key (row 1,
+// input before the key decoder sees it, where it would read as a function key (row 1,
 // column 3 is Alt-F3). Only while an answer is expected, and only one for a row beyond the first,
 // since on row 1 it is the very sequence of F3 with modifiers; bytes that turn out to be no
 // answer go on to the decoder as they came.

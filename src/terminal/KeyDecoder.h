@@ -1,13 +1,11 @@
-// Terminal input to key texts: libtermkey recognises the keys in the bytes (escape sequences,
-// modifiers, UTF-8), they become key presses, and the key text tables name them.
+// Terminal input to key texts: the keys in the bytes (the terminfo entry's, escape sequences,
+// modifiers, UTF-8 or the locale's 8-bit set) become key presses, and the key text tables name
+// them.
 #pragma once
-
-#include <termkey.h>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +13,12 @@
 #include "console/DisplayEvents.h"
 #include "terminal/CsiGuard.h"
 #include "terminal/CursorReportCatcher.h"
+#include "terminal/KeyParser.h"
 #include "terminal/LocaleKeyCharacters.h"
-#include "terminal/TermKeyPress.h"
+#include "terminal/TerminalKey.h"
+
+// A terminfo entry as unibilium reads it.
+struct unibi_term;
 
 namespace zarnobel {
 
@@ -25,22 +27,24 @@ class KeyDecoder {
     using Clock = std::chrono::steady_clock;
     using Now = std::function<Clock::time_point()>;
 
+    // How long the rest of a key may take to come after an Escape that may be the Escape key by
+    // itself, or after the start of a control string, counted from the latest byte.
+    static constexpr std::chrono::milliseconds escapeWait{50};
     // How long the rest of a sequence may take to come once "ESC [" or "ESC O" has come, and the
     // rest of a UTF-8 character once its first byte has, counted from the latest byte: a slow
-    // link splits keys by far more than the short wait for the rest of a lone Escape
-    // (libtermkey's, 50 ms).
+    // link splits keys by far more than the short wait for the rest of a lone Escape.
     static constexpr std::chrono::milliseconds sequenceWait{1000};
 
-    // Reads the terminal on fd, of the type that TERM names, its characters in the locale's
-    // encoding. It never changes the terminal's modes and writes nothing to it; the terminal
-    // display owns both.
+    // Reads the terminal on fd, of the type that TERM names, whose terminfo entry it reads, its
+    // characters in the locale's encoding. It never changes the terminal's modes and writes
+    // nothing to it; the terminal display owns both.
     static KeyDecoder forTerminal(int fd);
-    // The same for the type given, whose terminfo entry libtermkey reads ("" for none), its
-    // characters in the locale's encoding.
-    static KeyDecoder forTerminal(int fd, const std::string& terminalType);
-    // Decodes only the bytes pushed in, as a terminal of the given type (a TERM name) sends them,
-    // its characters in UTF-8 or in the 8-bit set given; the waits for the rest of a key are
-    // timed by `now`.
+    // The same with the keys of the entry given (none for no entry), of the type given (a TERM
+    // name, which tells how the function keys are numbered).
+    static KeyDecoder forTerminal(int fd, const unibi_term* entry, std::string_view terminalType);
+    // Decodes only the bytes pushed in, as a terminal of the given type (a TERM name, whose
+    // terminfo entry it reads) sends them, its characters in UTF-8 or in the 8-bit set given; the
+    // waits for the rest of a key are timed by `now`.
     static KeyDecoder forTerminalType(const char* terminalType, Now now = Clock::now,
                                       const std::optional<EightBitCharacters>& eightBit = {});
 
@@ -70,22 +74,23 @@ class KeyDecoder {
     std::optional<CursorPosition> takeCursorReport() { return catcher_.takeReport(); }
 
   private:
-    struct Destroy {
-        void operator()(TermKey* termKey) const { termkey_destroy(termKey); }
-    };
-
-    KeyDecoder(const std::string& terminalType, int fd, Now now,
+    KeyDecoder(const unibi_term* entry, std::string_view terminalType, int fd, Now now,
                const std::optional<EightBitCharacters>& eightBit);
 
-    void pushToTermKey(std::string_view bytes);
+    void pushToParser(std::string_view bytes);
     void releaseHeldWhenDue();
     [[nodiscard]] Clock::duration heldWait() const;
-    [[nodiscard]] bool awaitsRest(TermKeyResult result) const;
-    TermKeyResult giveUpWhenDue(TermKeyResult result, TermKeyKey& key);
+    [[nodiscard]] bool awaitsRest(const ParsedKey& parsed) const;
+    ParsedKey giveUpWhenDue(const ParsedKey& parsed);
     [[nodiscard]] Clock::duration waitTime() const;
+    [[nodiscard]] std::string_view pending() const;
+    void consume(std::size_t length);
+    [[nodiscard]] ReportedKey reportedKeyOf(TerminalKey key) const;
 
     std::optional<EightBitCharacters> eightBit_;  // nothing for UTF-8
-    std::unique_ptr<TermKey, Destroy> termKey_;
+    KeyParser parser_;
+    std::string pending_;  // the bytes that the guard passed on, from consumed_ on not read
+    std::size_t consumed_ = 0;
     CursorReportCatcher catcher_;
     CsiGuard guard_;
     FunctionKeyNumbering numbering_;

@@ -24,9 +24,10 @@ extern "C" {
 namespace zarnobel {
 namespace {
 
-std::unique_ptr<KeyInput> makeKeyInput(bool inputIsTerminal, const std::string& terminalType) {
+std::unique_ptr<KeyInput> makeKeyInput(bool inputIsTerminal, const TerminfoEntry& terminfo) {
     if (inputIsTerminal) {
-        return std::make_unique<TerminalKeyInput>(STDIN_FILENO, terminalType);
+        return std::make_unique<TerminalKeyInput>(STDIN_FILENO, terminfo.entry.get(),
+                                                  terminfo.terminalType);
     }
     return std::make_unique<StreamKeyInput>(STDIN_FILENO);
 }
@@ -60,7 +61,7 @@ TerminalDisplay::TerminalDisplay(const TerminalRequests& requests)
       screen_(outputIsTerminal_
                   ? TextScreen()
                   : TextScreen(output_, streamEncodingOf(localeCharacterOfEnvironment()))),
-      keys_(makeKeyInput(inputIsTerminal_, terminfo_.keyTerminalType)) {
+      keys_(makeKeyInput(inputIsTerminal_, terminfo_)) {
     if (inputIsTerminal_) {
         terminalKeys_ = static_cast<TerminalKeyInput*>(keys_.get());
     }

@@ -21,8 +21,8 @@ std::exception_ptr terminalGone(int error) {
 
 }  // namespace
 
-TerminalKeyInput::TerminalKeyInput(int fd, const std::string& terminalType)
-    : fd_(fd), decoder_(KeyDecoder::forTerminal(fd, terminalType)) {}
+TerminalKeyInput::TerminalKeyInput(int fd, const unibi_term* entry, std::string_view terminalType)
+    : fd_(fd), decoder_(KeyDecoder::forTerminal(fd, entry, terminalType)) {}
 
 // Keys read before the input ended are still given; the end comes after the last of them.
 void TerminalKeyInput::take(DisplayEvents& events, std::size_t room) {

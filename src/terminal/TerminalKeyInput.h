@@ -1,7 +1,8 @@
-// Keys from the terminal: libtermkey decodes what arrives on the input descriptor into key presses.
+// Keys from the terminal: the key decoder turns what arrives on the input descriptor into key
+// presses.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "terminal/KeyDecoder.h"
 #include "terminal/KeyInput.h"
@@ -10,8 +11,9 @@ namespace zarnobel {
 
 class TerminalKeyInput : public KeyInput {
   public:
-    // terminalType names the terminfo entry libtermkey reads its keys from ("" for none).
-    TerminalKeyInput(int fd, const std::string& terminalType);
+    // The keys of the terminal type's terminfo entry (none for no entry); the type (TERM) tells
+    // how the terminal numbers its function keys.
+    TerminalKeyInput(int fd, const unibi_term* entry, std::string_view terminalType);
 
     [[nodiscard]] int fd() const override { return fd_; }
     // Reads all that has come (a paste too, up to a bound), so that keys beyond room are dropped

@@ -99,8 +99,7 @@ std::vector<std::string> terminfoCandidates(const std::string& terminalType,
     return files;
 }
 
-// The first file that is there decides: read where it is a regular file, else nothing is read,
-// by the program or by libtermkey.
+// The first file that is there decides: read where it is a regular file, else nothing is read.
 TerminfoEntry readTerminfoEntry(const std::string& terminalType,
                                 const VariableLookup& environment) {
     for (const std::string& file : terminfoCandidates(terminalType, environment)) {
@@ -108,17 +107,12 @@ TerminfoEntry readTerminfoEntry(const std::string& terminalType,
             case Found::nothing:
                 continue;
             case Found::notRegular:
-                return {};
-            case Found::regular: {
-                TerminfoEntry read{.entry = {readEntryFile(file), {}}, .keyTerminalType = {}};
-                if (read.entry) {
-                    read.keyTerminalType = terminalType;
-                }
-                return read;
-            }
+                return {.entry = nullptr, .terminalType = terminalType};
+            case Found::regular:
+                return {.entry = {readEntryFile(file), {}}, .terminalType = terminalType};
         }
     }
-    return {.entry = nullptr, .keyTerminalType = terminalType};
+    return {.entry = nullptr, .terminalType = terminalType};
 }
 
 }  // namespace zarnobel

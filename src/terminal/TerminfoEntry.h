@@ -1,6 +1,7 @@
 // The terminal type's terminfo entry, read once as the program starts and before it takes the
-// terminal over: looked for where unibilium looks (and libtermkey through it), and read only from
-// a regular file, so that an entry that is a FIFO or a device holds nothing up.
+// terminal over: looked for where unibilium looks, and read only from a regular file, so that an
+// entry that is a FIFO or a device holds nothing up. The presenter's capabilities and the keys
+// both come from it.
 #pragma once
 
 #include <functional>
@@ -20,10 +21,8 @@ struct TerminfoEntry {
     // Nothing where the type has no entry, or where the first file found is no regular file or
     // no entry.
     std::unique_ptr<unibi_term, Deleter> entry;
-    // The type whose keys libtermkey is to load: the type where its entry is read or where no file
-    // of it is found; none where a file that is not read stands first, so that libtermkey does
-    // not open it either.
-    std::string keyTerminalType;
+    // The type (TERM) whose entry it is, or was looked for.
+    std::string terminalType;
 };
 
 // The value of an environment variable, or nullptr where it is unset.

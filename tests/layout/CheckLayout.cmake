@@ -20,7 +20,7 @@ set(project_folders ${core_folders} picture posix ${section_folders} ${edge_fold
 
 # System headers that tie code to the terminal, a sound device, a window or threads.
 set(device_headers
-    "termkey\\.h" "alsa/.*" "SDL.*" "termios\\.h" "sys/ioctl\\.h" "poll\\.h" "unistd\\.h"
+    "unibilium\\.h" "alsa/.*" "SDL.*" "termios\\.h" "sys/ioctl\\.h" "poll\\.h" "unistd\\.h"
     "fcntl\\.h" "signal\\.h" "csignal" "thread" "pthread\\.h" "emscripten.*")
 
 # The project folders each kind of folder may include.

@@ -23,9 +23,11 @@ for folder in "~/.local/share/zarnobel" XDG_DATA_HOME XDG_DATA_DIRS /usr/share/z
 done
 # The libraries the programs link or load, each named by its package with a lower version bound.
 depends=$(field Depends)
-for library in libasound2 libtermkey1 libunibilium4 libsdl2-2.0-0 libstdc++6 libc6; do
+for library in libasound2 libunibilium4 libsdl2-2.0-0 libstdc++6 libc6; do
     expect_contains "Depends" "$library (>= " "$depends"
 done
+# The keys are decoded by the program itself, on the terminfo entry it reads.
+case "$depends" in *libtermkey*) fail "Depends names libtermkey: $depends" ;; esac
 dpkg-deb --info "$deb" > /dev/null || fail "dpkg-deb --info"
 
 contents=$(dpkg-deb --contents "$deb")

@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+// The library's header declares no C linkage of its own.
+extern "C" {
+#include <unibilium.h>
+}
+
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zarnobel {
@@ -264,9 +271,8 @@ struct GuardCase {
     std::vector<std::string> keys;
 };
 
-// CSI sequences with an intermediate byte, a private marker or an overlong number would make
-// libtermkey read outside its tables: each comes out as one key without a text, and the keys
-// around it are kept.
+// CSI sequences with an intermediate byte, a private marker or an overlong number name no key:
+// each comes out as one key without a text, and the keys around it are kept.
 // Bytes that only look like such a sequence are left as they are.
 TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
     const GuardCase cases[] = {
@@ -287,7 +293,7 @@ TEST(KeyDecoder, SequencesWithIntermediateBytesGiveAKeyWithoutText) {
         {"OtherBytesAmongDigits",
          {"\x9b" + std::string(9, '8') + "\xdd" + std::string(12, '8') + "uq"},
          {"", typed('q')}},
-        // SS3 finals libtermkey does not know, which it would hand on as typed characters.
+        // SS3 finals of no key, whose final must not come out as a typed character.
         {"UnknownSs3Final", {"\x1bOz", "q"}, {"", typed('q')}},
         {"Ss3WithModifiers", {"\x1bO2P", "q"}, {"", typed('q')}},
         {"EightBitSs3", {"\x8fP", "q"}, {extended(59), typed('q')}},
@@ -500,8 +506,8 @@ TEST(KeyDecoder, TypedCharactersInTheLocalesEncoding) {
 }
 
 // The terminal's answer to "where is the cursor" comes out of the input while one is expected,
-// whole or in parts, among keys or alone; unexpected, libtermkey would read it as a function key
-// (row 2, column 3 as Alt-F3). A lone Escape waits no longer than it would without.
+// whole or in parts, among keys or alone; unexpected, it reads as a function key (row 2,
+// column 3 as Alt-F3). A lone Escape waits no longer than it would without.
 struct CursorReportCase {
     const char* name;
     bool expected;
@@ -560,12 +566,105 @@ TEST(KeyDecoder, TheLongWaitRunsFromTheLatestByte) {
     EXPECT_EQ(keysDuring(decoder, clock, longPause), std::vector<std::string>{extended(138)});
 }
 
-// libtermkey can report a symbol outside its enumeration for a malformed sequence.
-TEST(TermKeyPress, AnUnknownSymbolIsNoKeyPress) {
-    TermKeyKey key{};
-    key.type = TERMKEY_TYPE_KEYSYM;
-    key.code.number = 1'528'496'212;
-    EXPECT_EQ(keyPressFor(key), std::nullopt);
+// Sequences that name no key, although they look like keys' sequences: each is one key without a
+// text, never a key read from a number that is not there or that does not fit (the digits of a
+// number run on across a ":").
+TEST(KeyDecoder, SequencesOfNoKeyGiveNoKey) {
+    const GuardCase cases[] = {
+        {"ModifyOtherKeysWithoutTheKeysCode", {csi("27;5~") + "q"}, {givesNothing, typed('q')}},
+        {"ModifyOtherKeysWithAnEmptyCode", {csi("27;5;~") + "q"}, {givesNothing, typed('q')}},
+        {"ModifiersBeyondAnyKey", {csi("1;4294967297A") + "q"}, {givesNothing, typed('q')}},
+        {"CodePointBeyondUnicode", {csi("1114112u") + "q"}, {givesNothing, typed('q')}},
+        {"NumberJoinedBeyondAnyNumber",
+         {csi("8888888889:8888888888u") + "q"},
+         {givesNothing, typed('q')}},
+    };
+    for (const GuardCase& test : cases) {
+        for (const TerminalType& type : terminalTypes) {
+            SCOPED_TRACE(std::string(test.name) + " on " + type.name);
+            HandClock clock;
+            KeyDecoder decoder = KeyDecoder::forTerminalType(type.name, clock.reader());
+            for (const std::string& bytes : test.pushes) {
+                decoder.push(bytes);
+            }
+            EXPECT_EQ(keysFrom(decoder, clock), test.keys);
+        }
+    }
+}
+
+// The keys come from the terminfo entry the decoder is given, and from no other: a key string of
+// the entry's own is its key (also one of a key the PC keyboard lacks, which then gives no text),
+// and without an entry the same bytes are what they are by themselves. A key sent as one byte is
+// that byte's control code; of two strings where one begins the other, the first named counts;
+// the function keys count up to the first that the entry lacks.
+struct EntryKeysCase {
+    const char* name;
+    std::vector<std::pair<unibi_string, const char*>> strings;
+    std::string bytes;
+    std::vector<std::string> keys;
+};
+
+TEST(KeyDecoder, TakesTheKeysOfTheEntryGiven) {
+    const EntryKeysCase cases[] = {
+        {"AltTabWithoutAnEntry", {}, esc("\t"), {givesNothing}},
+        {"BackTabOfTheEntry", {{unibi_key_btab, "\x1b\t"}}, esc("\t"), {extended(15)}},
+        {"AltZWithoutAnEntry", {}, esc("z"), {extended(44)}},
+        {"FunctionKeyOfItsOwn",
+         {{unibi_key_f1, "\x1bOP"}, {unibi_key_f2, "\x1bz"}},
+         esc("z"),
+         {extended(60)}},
+        {"FunctionKeysUpToTheFirstMissing",
+         {{unibi_key_f1, "\x1bOP"}, {unibi_key_f3, "\x1bz"}},
+         esc("z"),
+         {extended(44)}},
+        {"ShiftedFormOfAKey",
+         {{unibi_key_left, "\x1b[D"}, {unibi_key_sleft, "\x1bl"}},
+         esc("l"),
+         {extended(75)}},
+        {"FunctionKeyWithoutAnEntry", {}, csi("28~"), {extended(86)}},
+        {"KeyThePcKeyboardLacks", {{unibi_key_help, "\x1b[28~"}}, csi("28~"), {givesNothing}},
+        {"SingleByteKeyIsItsControlCode", {{unibi_key_suspend, "\x1a"}}, "\x1a", {typed(26)}},
+        {"TheFirstOfTwoThatBeginAlike",
+         {{unibi_key_f1, "\x1by"}, {unibi_key_f2, "\x1byy"}},
+         esc("yy"),
+         {extended(59), typed('y')}},
+    };
+    for (const EntryKeysCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::unique_ptr<unibi_term, void (*)(unibi_term*)> entry(unibi_dummy(),
+                                                                       unibi_destroy);
+        for (const auto& [name, value] : test.strings) {
+            unibi_set_str(entry.get(), name, value);
+        }
+        KeyDecoder decoder =
+            KeyDecoder::forTerminal(-1, test.strings.empty() ? nullptr : entry.get(), "xterm");
+        decoder.push(test.bytes);
+        std::vector<std::string> keys;
+        while (auto key = takeText(decoder)) {
+            keys.push_back(*key);
+        }
+        EXPECT_EQ(keys, test.keys);
+    }
+}
+
+// A malformed sequence can name a code point beyond Unicode, a function key beyond any
+// numbering, or modifiers beyond Shift, Ctrl and Alt: none is a key press.
+TEST(TerminalKey, WhatNoKeyOfThePcKeyboardIsGivesNoKeyPress) {
+    const TerminalKey keys[] = {
+        TerminalKey::character(0x110000),
+        TerminalKey::character(-1),
+        TerminalKey::character('a', 8),
+        TerminalKey::character('a', -1),
+        TerminalKey::function(0),
+        TerminalKey::function(73),
+        TerminalKey::key(NamedKey::up, 0x10000),
+        TerminalKey::none(),
+    };
+    for (const TerminalKey& key : keys) {
+        EXPECT_EQ(keyPressFor(key), std::nullopt) << key.code << " with " << key.modifiers;
+    }
+    EXPECT_EQ(keyPressFor(TerminalKey::function(21, TerminalKey::alt)),
+              (KeyPress{FunctionKey{9}, KeyPress::shift | KeyPress::alt}));
 }
 
 TEST(KeyDecoder, NothingPendingGivesNothing) {

@@ -44,7 +44,7 @@ std::string textsOf(const DisplayEvents& events) {
 TEST(TerminalKeyInput, KeysBeyondTheRoomAreReadAndDropped) {
     Pipe input;
     input.write(std::string(4000, 'q') + "6");
-    TerminalKeyInput keys(input.ends[0], "xterm");
+    TerminalKeyInput keys(input.ends[0], nullptr, "xterm");
     DisplayEvents first;
     keys.take(first, 15);
     EXPECT_EQ(textsOf(first), std::string(15, 'q'));

@@ -1,7 +1,7 @@
 // The terminal type's terminfo entry: looked for where unibilium looks, and read only where the
-// first file found is a regular one. Anything else (a FIFO, a device, a folder) is not read by
-// the program, nor by libtermkey, whose type is then none.
+// first file found is a regular one. Anything else (a FIFO, a device, a folder) is not read.
 #include "terminal/TerminfoEntry.h"
+#include "terminal/TerminfoKeys.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -51,8 +51,7 @@ TEST(TerminfoEntry, CandidatesInUnibiliumsOrder) {
 struct EntryCase {
     const char* name;
     std::function<void(const fs::path& file)> make;
-    bool read;           // an entry is read
-    bool keysFromEntry;  // libtermkey is given the type
+    bool read;  // an entry is read
 };
 
 void PrintTo(const EntryCase& test, std::ostream* out) {
@@ -64,19 +63,16 @@ constexpr const char* testType = "zarnobel-test-term";
 
 const EntryCase entryCases[] = {
     {"RegularFile", [](const fs::path& file) { fs::copy_file("/lib/terminfo/x/xterm", file); },
-     true, true},
+     true},
     {"LinkToARegularFile",
-     [](const fs::path& file) { fs::create_symlink("/lib/terminfo/x/xterm", file); }, true, true},
-    {"Fifo", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false,
+     [](const fs::path& file) { fs::create_symlink("/lib/terminfo/x/xterm", file); }, true},
+    {"Fifo", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false},
+    {"LinkToTheTerminal", [](const fs::path& file) { fs::create_symlink("/dev/tty", file); },
      false},
-    {"LinkToTheTerminal", [](const fs::path& file) { fs::create_symlink("/dev/tty", file); }, false,
-     false},
-    {"LinkToZero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, false,
-     false},
-    {"Folder", [](const fs::path& file) { fs::create_directory(file); }, false, false},
-    {"NoEntryInIt", [](const fs::path& file) { std::ofstream(file) << "not an entry"; }, false,
-     false},
-    {"Missing", [](const fs::path&) {}, false, true},
+    {"LinkToZero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, false},
+    {"Folder", [](const fs::path& file) { fs::create_directory(file); }, false},
+    {"NoEntryInIt", [](const fs::path& file) { std::ofstream(file) << "not an entry"; }, false},
+    {"Missing", [](const fs::path&) {}, false},
 };
 
 class TerminfoEntryFile : public testing::TestWithParam<EntryCase> {};
@@ -95,7 +91,9 @@ TEST_P(TerminfoEntryFile, ReadOnlyFromARegularFile) {
     if (read.entry) {
         EXPECT_NE(unibi_get_str(read.entry.get(), unibi_cursor_address), nullptr);
     }
-    EXPECT_EQ(read.keyTerminalType, test.keysFromEntry ? testType : "");
+    EXPECT_EQ(read.terminalType, testType);
+    EXPECT_EQ(!terminfoKeysOf(read.entry.get()).empty(), test.read)
+        << "the keys come from the entry read, and only from it";
     fs::remove_all(folder);
 }
 
