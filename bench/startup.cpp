@@ -280,8 +280,8 @@ class CpuStress {
             argv.push_back(text.data());
         }
         argv.push_back(nullptr);
-        if (posix_spawn(&process_, stressNg.c_str(), &actions, &attributes, argv.data(),
-                        environ) != 0) {
+        if (posix_spawn(&process_, stressNg.c_str(), &actions, &attributes, argv.data(), environ) !=
+            0) {
             process_ = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -438,12 +438,12 @@ void printScreenTimes(Condition condition, const std::vector<std::vector<double>
     const auto dialog = median(times[2]);
     const auto ratio = ratioOf(ours, less);
     const std::string figure = "exec to the title, " + std::string(conditionName(condition));
-    std::printf("%-34s %12s  %-16s %12s  %6.2f   dialog %s = %.2f x less   (medians of %zu, "
-                "%zu, %zu)\n",
-                figure.c_str(), milliseconds(ours).c_str(), "less on a file",
-                milliseconds(less).c_str(), ratio.value_or(0.0), milliseconds(dialog).c_str(),
-                ratioOf(dialog, less).value_or(0.0), times[0].size(), times[1].size(),
-                times[2].size());
+    std::printf(
+        "%-34s %12s  %-16s %12s  %6.2f   dialog %s = %.2f x less   (medians of %zu, "
+        "%zu, %zu)\n",
+        figure.c_str(), milliseconds(ours).c_str(), "less on a file", milliseconds(less).c_str(),
+        ratio.value_or(0.0), milliseconds(dialog).c_str(), ratioOf(dialog, less).value_or(0.0),
+        times[0].size(), times[1].size(), times[2].size());
     std::printf("goal: %s <= %.1f x less: %.3f, %s\n", figure.c_str(), goal, ratio.value_or(0.0),
                 verdict(ratio && *ratio <= goal));
 }
