@@ -1,9 +1,12 @@
-// How quickly the program starts and how much it holds, each beside a peer in the same run:
+// How quickly the program starts and how much it holds, each beside its peers in the same run:
 // exec to the title screen complete in an 80 x 25 pty beside `less` showing a file until its
-// first prompt, `--version` exec to exit beside `ls --version`, and the resident memory and
-// shared objects mapped at the main menu beside `less` at its first screen. The sound goes to
-// ALSA's null device, named by the .asoundrc in the temporary home.
+// first prompt and `dialog` showing a message box, on a quiet machine, under `stress-ng --cpu 4`
+// and with each program's own files dropped from the page cache before every run;
+// `--version` exec to exit beside `ls --version`; and the resident memory and shared objects
+// mapped at the main menu beside `less` and `dialog` at their first screens. The sound goes to
+// ALSA's null device, named by the .asoundrc in the temporary home, and no other plugin loads.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -120,6 +124,19 @@ ScreenRun lessOnFile(const std::string& less) {
     return {less, {pagedFile.string()}, &lessPromptShown};
 }
 
+constexpr std::string_view dialogMessage = "A message box as the peer's first screen";
+
+// dialog's box is complete once its button is drawn below the message.
+bool dialogBoxShown(const TerminalHarness& terminal) {
+    const std::string screen = terminal.screenText();
+    const std::size_t message = screen.find(dialogMessage);
+    return message != std::string::npos && screen.find("OK", message) != std::string::npos;
+}
+
+ScreenRun dialogBox(const std::string& dialog) {
+    return {dialog, {"--msgbox", std::string(dialogMessage), "10", "60"}, &dialogBoxShown};
+}
+
 void startIn(TerminalHarness& terminal, const ScreenRun& run) {
     terminal.writeHomeFile(".asoundrc", nullSoundDevice);
     LaunchOptions options;
@@ -128,15 +145,46 @@ void startIn(TerminalHarness& terminal, const ScreenRun& run) {
     terminal.start(options);
 }
 
-// Milliseconds from the fork until the screen is complete; the program is killed after.
-std::optional<double> timeToScreen(const ScreenRun& run) {
+// The regular files a process has mapped: its program, its libraries, its locale.
+std::set<std::string> mappedFiles(pid_t process) {
+    std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
+    std::set<std::string> paths;
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t slash = line.find('/');
+        if (slash != std::string::npos && std::filesystem::is_regular_file(line.substr(slash))) {
+            paths.insert(line.substr(slash));
+        }
+    }
+    return paths;
+}
+
+// Drops the files' pages from the page cache, as after a reboot; pages another process has
+// mapped stay (the C library's, for one), as they would for a user too.
+void dropFromCache(const std::set<std::string>& paths) {
+    for (const std::string& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+    }
+}
+
+// Milliseconds from the fork until the screen is complete; the program is killed after. Its
+// mapped files are added to `files`, where given.
+std::optional<double> timeToScreen(const ScreenRun& run, std::set<std::string>* files = nullptr) {
     TerminalHarness terminal;
     startIn(terminal, run);
     if (!terminal.waitFor([&] { return run.complete(terminal); }, e2e::defaultTimeout,
                           "the first screen")) {
         return std::nullopt;
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - terminal.forkedAt()).count();
+    const double elapsed =
+        std::chrono::duration<double, std::milli>(Clock::now() - terminal.forkedAt()).count();
+    if (files != nullptr) {
+        files->merge(mappedFiles(terminal.processId()));
+    }
+    return elapsed;
 }
 
 // Milliseconds from the spawn until the program has exited, its output thrown away.
@@ -196,6 +244,85 @@ Pair alternate(int runs, const std::function<std::optional<double>()>& ours,
         }
     }
     return pair;
+}
+
+// What a start runs beside: nothing else of ours, four processes that keep a core busy each, or
+// nothing in the page cache of the program's own files.
+enum class Condition { quiet, busy, cold };
+
+constexpr std::string_view conditionName(Condition condition) {
+    switch (condition) {
+        case Condition::quiet:
+            return "quiet";
+        case Condition::busy:
+            return "stress-ng --cpu 4";
+        case Condition::cold:
+            return "cold cache";
+    }
+    return "";
+}
+
+// `stress-ng --cpu 4` in a process group of its own, ended with its workers.
+class CpuStress {
+  public:
+    explicit CpuStress(const std::string& stressNg) {
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> arguments{stressNg, "--cpu", "4", "--quiet"};
+        std::vector<char*> argv;
+        for (std::string& text : arguments) {
+            argv.push_back(text.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&process_, stressNg.c_str(), &actions, &attributes, argv.data(), environ) !=
+            0) {
+            process_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    ~CpuStress() {
+        if (process_ > 0) {
+            ::kill(-process_, SIGTERM);
+            int status = 0;
+            while (::waitpid(process_, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    CpuStress(const CpuStress&) = delete;
+    CpuStress& operator=(const CpuStress&) = delete;
+    [[nodiscard]] bool running() const { return process_ > 0; }
+
+  private:
+    pid_t process_ = -1;
+};
+
+// The programs take turns, each run of each program alike; in a cold cache every run begins
+// with that program's files dropped, as its unmeasured first run found them.
+std::vector<std::vector<double>> screenTimes(const std::vector<ScreenRun>& programs,
+                                             Condition condition) {
+    std::vector<std::set<std::string>> files(programs.size());
+    for (std::size_t program = 0; program < programs.size(); ++program) {
+        timeToScreen(programs[program], &files[program]);
+    }
+    std::vector<std::vector<double>> times(programs.size());
+    for (int run = 0; run < screenRuns; ++run) {
+        for (std::size_t program = 0; program < programs.size(); ++program) {
+            if (condition == Condition::cold) {
+                dropFromCache(files[program]);
+            }
+            if (const auto time = timeToScreen(programs[program])) {
+                times[program].push_back(*time);
+            }
+        }
+    }
+    return times;
 }
 
 struct Footprint {
@@ -261,10 +388,11 @@ MenuVisit oursAtMainMenu() {
     return visit;
 }
 
-std::optional<Footprint> lessAtFirstScreen(const std::string& less) {
+// A peer at its first screen, once it has been there a while.
+std::optional<Footprint> peerAtFirstScreen(const ScreenRun& run) {
     TerminalHarness terminal;
-    startIn(terminal, lessOnFile(less));
-    if (!terminal.waitFor([&] { return lessPromptShown(terminal); })) {
+    startIn(terminal, run);
+    if (!terminal.waitFor([&] { return run.complete(terminal); })) {
         return std::nullopt;
     }
     terminal.readFor(std::chrono::milliseconds(200));
@@ -302,21 +430,44 @@ void printTimes(const char* figure, const char* peerName, const Pair& pair, doub
                 verdict(ratio && *ratio <= goal));
 }
 
+// Each condition's medians, ours against the first peer's (less) and the other's beside it.
+void printScreenTimes(Condition condition, const std::vector<std::vector<double>>& times) {
+    constexpr double goal = 1.0;
+    const auto ours = median(times[0]);
+    const auto less = median(times[1]);
+    const auto dialog = median(times[2]);
+    const auto ratio = ratioOf(ours, less);
+    const std::string figure = "exec to the title, " + std::string(conditionName(condition));
+    std::printf(
+        "%-34s %12s  %-16s %12s  %6.2f   dialog %s = %.2f x less   (medians of %zu, "
+        "%zu, %zu)\n",
+        figure.c_str(), milliseconds(ours).c_str(), "less on a file", milliseconds(less).c_str(),
+        ratio.value_or(0.0), milliseconds(dialog).c_str(), ratioOf(dialog, less).value_or(0.0),
+        times[0].size(), times[1].size(), times[2].size());
+    std::printf("goal: %s <= %.1f x less: %.3f, %s\n", figure.c_str(), goal, ratio.value_or(0.0),
+                verdict(ratio && *ratio <= goal));
+}
+
 double megabytes(long kilobytes) {
     return static_cast<double>(kilobytes) * 1024.0 / 1e6;
 }
 
-void printFootprints(const MenuVisit& ours, const std::optional<Footprint>& less) {
-    constexpr double goalMb = 4.0;
+void printFootprints(const MenuVisit& ours, const std::optional<Footprint>& less,
+                     const std::optional<Footprint>& dialog) {
+    constexpr double goalMb = 3.5;
     const Footprint mine = ours.footprint.value_or(Footprint{});
-    const Footprint peer = less.value_or(Footprint{});
-    const auto ratio = ratioOf(megabytes(mine.residentKb), megabytes(peer.residentKb));
-    std::printf("%-34s %9.2f MB  %-16s %9.2f MB  %6.2f   (%ld kB and %ld kB)\n",
+    const Footprint lessFootprint = less.value_or(Footprint{});
+    const Footprint dialogFootprint = dialog.value_or(Footprint{});
+    const auto ratio = ratioOf(megabytes(mine.residentKb), megabytes(lessFootprint.residentKb));
+    std::printf("%-34s %9.2f MB  %-16s %9.2f MB  %6.2f   dialog %.2f MB   (%ld, %ld and %ld kB)\n",
                 "resident memory at the main menu", megabytes(mine.residentKb), "less",
-                megabytes(peer.residentKb), ratio.value_or(0.0), mine.residentKb, peer.residentKb);
-    std::printf("%-34s %12zu  %-16s %12zu\n", "shared objects mapped", mine.sharedObjects, "less",
-                peer.sharedObjects);
-    std::printf("goal: resident memory at the main menu <= %.0f MB: %.2f MB, %s\n", goalMb,
+                megabytes(lessFootprint.residentKb), ratio.value_or(0.0),
+                megabytes(dialogFootprint.residentKb), mine.residentKb, lessFootprint.residentKb,
+                dialogFootprint.residentKb);
+    std::printf("%-34s %12zu  %-16s %12zu           dialog %zu\n", "shared objects mapped",
+                mine.sharedObjects, "less", lessFootprint.sharedObjects,
+                dialogFootprint.sharedObjects);
+    std::printf("goal: resident memory at the main menu <= %.1f MB: %.2f MB, %s\n", goalMb,
                 megabytes(mine.residentKb),
                 verdict(ours.footprint && megabytes(mine.residentKb) <= goalMb));
     std::printf("the title's key prompt, after the intro tune: %s from the fork\n",
@@ -329,22 +480,32 @@ void printFootprints(const MenuVisit& ours, const std::optional<Footprint>& less
 int main() {
     using namespace zarnobel;
     const auto less = findOnPath("less");
+    const auto dialog = findOnPath("dialog");
     const auto ls = findOnPath("ls");
-    if (!less || !ls) {
-        std::fprintf(stderr, "startup: less and ls must be on PATH\n");
+    const auto stressNg = findOnPath("stress-ng");
+    if (!less || !dialog || !ls || !stressNg) {
+        std::fprintf(stderr, "startup: less, dialog, ls and stress-ng must be on PATH\n");
         return 1;
     }
     std::printf("%-34s %12s  %-16s %12s  %6s\n", "figure", "zarnobel", "peer", "", "ratio");
-    const Pair screens = alternate(
-        screenRuns, [] { return timeToScreen(oursAtTitle()); },
-        [&] { return timeToScreen(lessOnFile(*less)); });
-    printTimes("exec to the title screen complete", "less on a file", screens, 1.5);
+    const std::vector<ScreenRun> programs = {oursAtTitle(), lessOnFile(*less), dialogBox(*dialog)};
+    bool measured = true;
+    for (const Condition condition : {Condition::quiet, Condition::busy, Condition::cold}) {
+        std::optional<CpuStress> stress;
+        if (condition == Condition::busy) {
+            stress.emplace(*stressNg);
+            measured = measured && stress->running();
+        }
+        const auto times = screenTimes(programs, condition);
+        printScreenTimes(condition, times);
+        measured = measured && !times[0].empty() && !times[1].empty();
+    }
     const Pair versions = alternate(
         versionRuns, [] { return timeToExit(ZARNOBEL_BINARY, "--version"); },
         [&] { return timeToExit(*ls, "--version"); });
     printTimes("--version, exec to exit", "ls --version", versions, 1.5);
-    printFootprints(oursAtMainMenu(), lessAtFirstScreen(*less));
-    const bool measured = !screens.ours.empty() && !screens.peer.empty() &&
-                          !versions.ours.empty() && !versions.peer.empty();
+    printFootprints(oursAtMainMenu(), peerAtFirstScreen(lessOnFile(*less)),
+                    peerAtFirstScreen(dialogBox(*dialog)));
+    measured = measured && !versions.ours.empty() && !versions.peer.empty();
     return measured ? 0 : 1;
 }

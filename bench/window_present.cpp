@@ -1,14 +1,21 @@
 // Time to present in the window: the whole screen changed, and one cell changed, at scales 1
-// and 3 and in windows of three sizes, against copying the whole picture's pixels once at the
-// same scale (the baseline); and the memory a window at scale 3 takes, in frames of its size.
-// The window runs on a virtual X display of its own, so the time includes handing the frame to X.
+// and 3 and in windows of three sizes; beside them the floors of a full repaint, its painting in
+// memory alone and the window's unpainted surface handed to X, and one copy of the picture's
+// pixels for scale; and the memory a window at scale 3 takes, in frames of its size. The window
+// runs on a virtual X display of its own, so the time includes handing the frame to X. A full
+// repaint has no goal against a memory copy: the X server's own copy of the frame costs 1.5 to
+// 2.6 memory copies by itself. The goal is a one-cell change that stays flat, whatever the scale
+// and the window's size.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "WindowHarness.h"
@@ -145,6 +152,47 @@ void reportWindowMemory() {
     }
 }
 
+// Keeps each benchmark's time per iteration, in microseconds, as it prints it.
+class KeptTimes : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    [[nodiscard]] double time(const std::string& name) const {
+        const auto found = times_.find(name);
+        return found == times_.end() ? 0.0 : found->second;
+    }
+
+  private:
+    std::map<std::string, double> times_;
+};
+
+// The one-cell change at every scale and size against the least of them (goal: at most 2x, where
+// a cost that grew with the pixels would be 9x at scale 3), and each full repaint against
+// handing the unpainted frame to X, for information.
+bool reportGoals(const KeptTimes& times) {
+    constexpr double flatGoal = 2.0;
+    const double oneCell[] = {times.time("oneCellChange/1/0"), times.time("oneCellChange/3/0"),
+                              times.time("oneCellChange/3/150")};
+    const double least = *std::min_element(std::begin(oneCell), std::end(oneCell));
+    const double most = *std::max_element(std::begin(oneCell), std::end(oneCell));
+    for (const int scale : {1, 3}) {
+        const std::string arg = "/" + std::to_string(scale);
+        const double full = times.time("fullScreenChange" + arg);
+        const double push = times.time("pushWholeWindow" + arg);
+        std::printf("full repaint at scale %d: %.1f us = %.2f x handing the frame to X (%.1f us)\n",
+                    scale, full, push > 0 ? full / push : 0.0, push);
+    }
+    const double spread = least > 0 ? most / least : 0.0;
+    const bool met = least > 0 && spread <= flatGoal;
+    std::printf("goal: one-cell change flat, largest <= %.1f x least: %.1f to %.1f us = %.2f, %s\n",
+                flatGoal, least, most, spread, met ? "met" : "MISSED");
+    return least > 0;
+}
+
 }  // namespace
 }  // namespace zarnobel
 
@@ -156,7 +204,8 @@ int main(int argc, char** argv) {
     }
     zarnobel::reportWindowMemory();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    zarnobel::KeptTimes times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    return 0;
+    return zarnobel::reportGoals(times) ? 0 : 1;
 }

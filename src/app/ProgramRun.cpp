@@ -49,8 +49,10 @@ namespace {
 
 // The devices are made before the session and outlive it: the display first, so that the
 // terminal is taken over at once, then the clock, which fixes the tick grid, then the speaker.
+// Their threads wait for the first screen: the speaker's opening begins once it is out, and the
+// clock's thread starts with the first tune.
 int runDevicesAndSession(const ProgramRequest& request, const DisplayOpening& openDisplay) {
-    std::unique_ptr<ToneGenerator> speaker;
+    std::unique_ptr<OpeningSpeaker> speaker;
     const std::unique_ptr<Display> display = openDisplay([&speaker] {
         if (speaker) {
             soundBeep(*speaker);
@@ -59,6 +61,7 @@ int runDevicesAndSession(const ProgramRequest& request, const DisplayOpening& op
     ThreadTickClock clock;
     speaker = openSpeaker();
     Session session(*display, clock, *speaker);
+    session.afterFirstShow([&speaker] { speaker->beginOpening(); });
     const int exitStatus = runScreens(session, request);
     session.finish();
     return exitStatus;

@@ -47,6 +47,9 @@ Session::~Session() {
 void Session::present() {
     bellPending_ = display_.screen().takeBellRequests() > 0 || bellPending_;
     display_.show();
+    if (afterFirstShow_) {
+        std::exchange(afterFirstShow_, nullptr)();
+    }
     if (bellPending_ && player_.silent()) {
         display_.ring();
         bellPending_ = false;

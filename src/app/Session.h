@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/Display.h"
 #include "console/FatalError.h"
@@ -34,6 +35,9 @@ class Session : private KeySource {
     Session& operator=(const Session&) = delete;
 
     Console& console() { return console_; }
+    // Runs `then` once, as soon as the display has shown its first screen: what a start does not
+    // need for that screen (the sound device's opening) waits for it.
+    void afterFirstShow(std::function<void()> then) { afterFirstShow_ = std::move(then); }
     // Writes the fatal error report, silences the player, asks for a key where the user sits at
     // the display; returns the exit status.
     int reportFatalError(const FatalErrorRaised& error);
@@ -73,6 +77,7 @@ class Session : private KeySource {
     KeyQueue keys_;
     Keyboard keyboard_;
     Console console_;
+    std::function<void()> afterFirstShow_;
     bool bellPending_ = false;
     bool closed_ = false;
     std::exception_ptr inputEnd_;

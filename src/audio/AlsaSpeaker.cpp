@@ -165,6 +165,9 @@ std::unique_ptr<AlsaSpeaker> AlsaSpeaker::open(const AlsaLibrary* library, const
         closeAlsa(alsa, pcm);
         return nullptr;
     }
+    // The open device needs none of the parsed configuration (an open takes what it needs and
+    // lets go of the rest), and no other device is opened.
+    alsa.configUpdateFreeGlobal();
     std::shared_ptr<Stream> stream;
     try {
         stream = std::make_shared<Stream>(alsa, pcm, *rate);

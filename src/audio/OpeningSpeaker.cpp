@@ -95,7 +95,15 @@ struct OpeningSpeaker::Shared {
 };
 
 OpeningSpeaker::OpeningSpeaker(Opener open, std::chrono::milliseconds readyBound)
-    : shared_(std::make_shared<Shared>(std::chrono::steady_clock::now() + readyBound)) {
+    : shared_(std::make_shared<Shared>(std::chrono::steady_clock::now() + readyBound)),
+      open_(std::move(open)) {}
+
+void OpeningSpeaker::beginOpening() {
+    if (!open_) {
+        return;
+    }
+    Opener open = std::move(open_);
+    open_ = nullptr;
     try {
         // Detached: the end of the program never waits on an open that hangs. The process ends
         // with the thread still inside the open, which touches nothing the end takes down.

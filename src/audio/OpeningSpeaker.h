@@ -27,13 +27,18 @@ class OpeningSpeaker final : public ToneGenerator {
     // first client takes about a second to open, a device that takes longer is not waited for.
     static constexpr std::chrono::milliseconds defaultReadyBound{3000};
 
-    // Starts the opening thread; where no thread starts, the speaker stays silent and is ready.
+    // The bound counts from here; the device's opening waits for beginOpening.
     explicit OpeningSpeaker(Opener open, std::chrono::milliseconds readyBound = defaultReadyBound);
     // Closes an opened device; an open still under way is left to end on its own, and the device
     // it brings is closed then.
     ~OpeningSpeaker() override;
     OpeningSpeaker(const OpeningSpeaker&) = delete;
     OpeningSpeaker& operator=(const OpeningSpeaker&) = delete;
+
+    // Starts the opening thread, once; where no thread starts, the speaker stays silent and is
+    // ready. The program calls it once its first screen is out, so that the start draws that
+    // screen alone.
+    void beginOpening();
 
     void startTone(std::uint16_t divisor, std::uint64_t tick) override;
     void switchOff(std::uint64_t tick) override;
@@ -45,6 +50,7 @@ class OpeningSpeaker final : public ToneGenerator {
   private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
+    Opener open_;  // until the opening begins
 };
 
 // A speaker's opening thread is still at work, perhaps inside the dynamic loader: the process

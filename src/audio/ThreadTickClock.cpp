@@ -11,13 +11,7 @@
 
 namespace zarnobel {
 
-ThreadTickClock::ThreadTickClock() : epoch_(tickEpochNanos()) {
-    try {
-        thread_ = threadWithoutSignals([this] { run(); });
-    } catch (const std::system_error& failure) {
-        throw std::system_error(failure.code(), "cannot start the tick clock");
-    }
-}
+ThreadTickClock::ThreadTickClock() : epoch_(tickEpochNanos()) {}
 
 ThreadTickClock::~ThreadTickClock() {
     halt();
@@ -52,9 +46,23 @@ void ThreadTickClock::start() {
     if (running_) {
         return;
     }
+    startThread();
     running_ = true;
     nextTick_ = startedAtTick_;
     wake_.notify_one();
+}
+
+// The thread starts with the first tune, so that a start draws its first screen without it; it
+// catches up at once on the ticks its start took.
+void ThreadTickClock::startThread() {
+    if (thread_.joinable()) {
+        return;
+    }
+    try {
+        thread_ = threadWithoutSignals([this] { run(); });
+    } catch (const std::system_error& failure) {
+        throw std::system_error(failure.code(), "cannot start the tick clock");
+    }
 }
 
 void ThreadTickClock::awaitTick() {

@@ -1,5 +1,6 @@
 // The real tick clock: a thread of its own that runs the tick step at every tick of the grid,
-// on absolute CLOCK_MONOTONIC deadlines, and sleeps without wake-ups while idle.
+// on absolute CLOCK_MONOTONIC deadlines, and sleeps without wake-ups while idle. The grid is
+// fixed when the clock is made; the thread starts with the first tune.
 #pragma once
 
 #include <atomic>
@@ -22,7 +23,8 @@ class ThreadTickClock final : public TickClock {
     void attach(TickTarget& target) override;
     // From idle, the first tick step runs for the grid tick nearest to now (at once if that tick
     // has begun), but never for a tick already stepped; a late thread catches up on missed ticks
-    // at once, each with its own number.
+    // at once, each with its own number. The first start starts the thread, and throws
+    // std::system_error where it cannot.
     void start() override;
     void awaitTick() override;
     std::uint64_t currentTick() const override;
@@ -31,6 +33,7 @@ class ThreadTickClock final : public TickClock {
     void halt() override;
 
   private:
+    void startThread();
     void run();
     void tickWhileRunning(std::unique_lock<std::mutex>& lock);
     void step(std::uint64_t tick, std::unique_lock<std::mutex>& lock);

@@ -195,27 +195,30 @@ void install(int signalNumber, void (*handler)(int)) {
     setAction(signalNumber, handler, SA_RESTART, nullptr);
 }
 
-// A signal ignored when the program starts (nohup's SIGHUP, a background job's SIGINT) ends
-// nothing, so it stays ignored.
-void installEndHandler(int signalNumber, int flags) {
+// One call per signal: the handler goes in and the action it replaces comes back. A signal that
+// was ignored when the program started (nohup's SIGHUP, a background job's SIGINT) ends nothing,
+// so it is ignored again at once.
+void installUnlessIgnored(int signalNumber, const struct sigaction& action) {
     struct sigaction found {};
-    if (::sigaction(signalNumber, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) {
-        return;
+    if (::sigaction(signalNumber, &action, &found) == 0 && found.sa_handler == SIG_IGN) {
+        ::sigaction(signalNumber, &found, nullptr);
     }
-    setAction(signalNumber, onEndSignal,
-              static_cast<int>(static_cast<unsigned>(flags) | SA_RESETHAND), nullptr);
+}
+
+void installEndHandler(int signalNumber, int flags) {
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    action.sa_mask = heldOffSignals();
+    action.sa_flags = static_cast<int>(static_cast<unsigned>(flags) | SA_RESETHAND);
+    installUnlessIgnored(signalNumber, action);
 }
 
 void installPipeHandler() {
-    struct sigaction found {};
-    if (::sigaction(SIGPIPE, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) {
-        return;
-    }
     struct sigaction action {};
     action.sa_sigaction = onPipeSignal;
     action.sa_mask = heldOffSignals();
     action.sa_flags = SA_SIGINFO | SA_RESTART;
-    ::sigaction(SIGPIPE, &action, nullptr);
+    installUnlessIgnored(SIGPIPE, action);
 }
 
 // The faults' handler runs on a stack of its own, so that a stack overflow still gives the
@@ -235,22 +238,34 @@ void installEndHandlers() {
     }
 }
 
-class BlockedEndSignals {
+class HeldOff {
   public:
-    BlockedEndSignals() {
-        const sigset_t set = heldOffSignals();
-        ::sigprocmask(SIG_BLOCK, &set, &previous_);
-    }
-    ~BlockedEndSignals() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    explicit HeldOff(const sigset_t& set) { ::sigprocmask(SIG_BLOCK, &set, &previous_); }
+    ~HeldOff() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    HeldOff(const HeldOff&) = delete;
+    HeldOff& operator=(const HeldOff&) = delete;
 
   private:
     sigset_t previous_;
 };
 
+class BlockedEndSignals : HeldOff {
+  public:
+    BlockedEndSignals() : HeldOff(heldOffSignals()) {}
+};
+
+sigset_t everySignal() {
+    sigset_t set;
+    sigfillset(&set);
+    return set;
+}
+
 }  // namespace
 
+// Every signal is held off while the handlers go in, the faults too (none can come from the
+// calls made here), so that none finds a handler that is about to give way to an ignored action.
 TerminalModes::TerminalModes(int inputFd, bool inputIsTerminal, bool outputIsTerminal) {
-    BlockedEndSignals blocked;
+    const HeldOff blocked(everySignal());
     // With the keys from a pipe the output terminal is still taken over, so that what is typed
     // there is not echoed into the screen.
     saved.modesFd = inputIsTerminal ? inputFd : (outputIsTerminal ? STDOUT_FILENO : -1);

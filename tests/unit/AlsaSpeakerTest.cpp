@@ -152,6 +152,7 @@ TEST_P(AlsaSpeakerOpenedLate, SoundsTheChangesMadeWhileItOpenedOnTheirSamples) {
             rate.set_value(opened ? opened->sampleRate() : 0);
             return opened;
         });
+    speaker->beginOpening();
     const std::uint64_t t = tickNow() + 3;
     const std::uint64_t b = t + 160;
     speaker->startTone(904, t);

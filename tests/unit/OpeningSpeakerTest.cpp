@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "sound/ToneGenerator.h"
@@ -80,6 +82,7 @@ TEST(OpeningSpeaker, HandsTheChangesMadeWhileOpeningToTheDeviceInOrder) {
     DeviceLog log;
     HeldOpen open;
     OpeningSpeaker speaker(open.opener(log));
+    speaker.beginOpening();
     speaker.startTone(4830, 10);
     speaker.switchOff(80);
     speaker.startTone(6087, 89);
@@ -98,6 +101,7 @@ TEST(OpeningSpeaker, EndsWithoutWaitingForAnOpenThatHangs) {
     DeviceLog log;
     HeldOpen open;
     auto speaker = std::make_unique<OpeningSpeaker>(open.opener(log));
+    speaker->beginOpening();
     speaker->startTone(904, 3);
     speaker.reset();  // would never return if it waited for the open
     open.release.set_value(true);
@@ -129,6 +133,7 @@ TEST(OpeningSpeaker, OpensInAThreadOfItsOwnThatTakesNoSignals) {
         released.wait();
         return nullptr;
     });
+    speaker.beginOpening();
     const std::vector<bool> inTheOpener = openerBlocked.get_future().get();
     for (std::size_t i = 0; i < std::size(handled); ++i) {
         EXPECT_TRUE(inTheOpener[i]) << "signal " << handled[i] << " reaches the opening thread";
@@ -146,6 +151,7 @@ TEST(OpeningSpeaker, IsReadyOnceTheOpenEndsOrTheBoundHasPassed) {
         DeviceLog log;
         HeldOpen open;
         OpeningSpeaker speaker(open.opener(log), milliseconds(60'000));
+        speaker.beginOpening();
         EXPECT_FALSE(speaker.awaitReady(milliseconds(0)));
         EXPECT_FALSE(speaker.awaitReady(milliseconds(20)));
         open.release.set_value(opens);
@@ -157,6 +163,7 @@ TEST(OpeningSpeaker, IsReadyOnceTheOpenEndsOrTheBoundHasPassed) {
     HeldOpen hanging;
     const auto start = std::chrono::steady_clock::now();
     OpeningSpeaker speaker(hanging.opener(log), milliseconds(200));
+    speaker.beginOpening();
     EXPECT_FALSE(speaker.awaitReady(milliseconds(0)));
     while (!speaker.awaitReady(milliseconds(60'000))) {
     }
@@ -171,10 +178,39 @@ TEST(OpeningSpeaker, StaysSilentWhenNoDeviceOpens) {
     DeviceLog log;
     HeldOpen open;
     OpeningSpeaker speaker(open.opener(log));
+    speaker.beginOpening();
     open.release.set_value(false);
     open.returned.get_future().get();
     speaker.startTone(904, 3);
     speaker.switchOff(49);
+    EXPECT_FALSE(speaker.opened());
+}
+
+// Nothing opens before the opening begins, however long a tune waits for the device (up to the
+// bound, after which it counts as ready and silent); it begins once, whoever asks again.
+TEST(OpeningSpeaker, OpensOnlyOnceBegunAndOnlyOnce) {
+    using std::chrono::milliseconds;
+    std::atomic<int> opens{0};
+    std::promise<void> opened;
+    OpeningSpeaker speaker(
+        [&opens, &opened]() -> std::unique_ptr<ToneGenerator> {
+            if (++opens == 1) {
+                opened.set_value();
+            }
+            return nullptr;
+        },
+        milliseconds(200));
+    speaker.startTone(904, 3);
+    while (!speaker.awaitReady(milliseconds(60'000))) {
+    }
+    EXPECT_EQ(opens.load(), 0);
+    speaker.beginOpening();
+    speaker.beginOpening();
+    opened.get_future().get();
+    while (speakerOpeningUnderWay()) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(opens.load(), 1);
     EXPECT_FALSE(speaker.opened());
 }
 

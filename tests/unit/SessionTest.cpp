@@ -87,6 +87,24 @@ TEST(SessionTune, ACloseDuringATuneEndsTheProgramAtOnceAndSilences) {
     EXPECT_LT(run.clock.currentTick(), 100u) << "menuTune lasts about 300 ticks";
 }
 
+// What waits for the first screen runs once it has been shown, before the first tune's first
+// tone, and never again: the title is out before the sound device begins to open.
+TEST(SessionStart, WhatWaitsForTheFirstScreenRunsOnceItIsShown) {
+    TestSession run({"x"});
+    std::vector<int> showsWhenRun;
+    std::vector<std::size_t> tonesWhenRun;
+    run.session.afterFirstShow([&] {
+        showsWhenRun.push_back(run.display.shows());
+        tonesWhenRun.push_back(run.speaker.events().size());
+    });
+    run.screen().print("Title");
+    EXPECT_TRUE(showsWhenRun.empty()) << "nothing shown yet";
+    run.player().play(menuTune);
+    run.keyboard().awaitKey();
+    EXPECT_EQ(showsWhenRun, std::vector<int>{1});
+    EXPECT_EQ(tonesWhenRun, std::vector<std::size_t>{0});
+}
+
 // However many bell characters came, one bell, and only once no tune sounds.
 TEST(SessionBell, RingsOncePerShowAfterTheTune) {
     TestSession run({"x", "y"});

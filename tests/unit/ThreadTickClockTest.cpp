@@ -213,12 +213,31 @@ std::vector<unsigned long long> otherThreadsBlockedSignals() {
 
 // The end, stop and resize signals must reach the main thread, which keeps the terminal's state.
 TEST(ThreadTickClock, ItsThreadTakesNoSignals) {
-    const ThreadTickClock clock;
+    ThreadTickClock clock;
+    RecordingTarget target([](std::size_t count) { return stopsAfter(count, 1); });
+    clock.attach(target);
+    clock.start();
     const auto masks = otherThreadsBlockedSignals();
     ASSERT_EQ(masks.size(), 1U) << "the clock's thread";
     for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGWINCH}) {
         EXPECT_NE(masks[0] & (1ULL << (signalNumber - 1)), 0U) << "signal " << signalNumber;
     }
+}
+
+// A start draws its first screen without the clock's thread: it starts with the first tune,
+// whose steps then run on the grid as ever.
+TEST(ThreadTickClock, StartsItsThreadWithTheFirstTune) {
+    ThreadTickClock clock;
+    RecordingTarget target([](std::size_t count) { return stopsAfter(count, 3); });
+    target.watch(clock);
+    clock.attach(target);
+    EXPECT_TRUE(otherThreadsBlockedSignals().empty()) << "a thread before the first tune";
+    clock.start();
+    EXPECT_EQ(otherThreadsBlockedSignals().size(), 1U);
+    awaitSteps(clock, target, 3);
+    const auto steps = target.steps();
+    ASSERT_EQ(steps.size(), 3U);
+    expectConsecutiveAndNeverEarly(steps, 0, steps.size());
 }
 
 }  // namespace
