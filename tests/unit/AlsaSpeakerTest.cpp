@@ -25,6 +25,12 @@ std::uint64_t tickNow() {
     return tickAtNanos(monotonicNanos() - tickEpochNanos());
 }
 
+// The tick that began this long ago: a change stamped with it and handed over at once reaches the
+// speaker exactly that late, however late the test's own thread woke.
+std::uint64_t tickThisLongAgo(std::int64_t nanos) {
+    return tickAtNanos(monotonicNanos() - tickEpochNanos() - nanos);
+}
+
 void sleepUntilTick(std::uint64_t tick, std::int64_t extraNanos = 0) {
     sleepUntilMonotonic(tickEpochNanos() + tickStartNanos(tick) + extraNanos);
 }
@@ -45,7 +51,9 @@ class AlsaSpeakerToFile : public testing::Test {
 };
 
 // Changes stamped ahead of time and changes stamped 30 ms after their tick alike land on their
-// own samples, and the file ends with the last sound: its switch-off is the last sample.
+// own samples, and the file ends with the last sound: its switch-off is the last sample. The late
+// tone is stamped from the clock as it is handed over, so a test thread that wakes late moves it
+// on the grid but never makes it later than 30 ms.
 TEST_F(AlsaSpeakerToFile, PlacesEveryChangeOnItsTickAndEndsWithTheLastSound) {
     auto speaker = AlsaSpeaker::open(alsaLibrary(), device().c_str());
     ASSERT_NE(speaker, nullptr) << "ALSA's file device did not open";
@@ -56,9 +64,10 @@ TEST_F(AlsaSpeakerToFile, PlacesEveryChangeOnItsTickAndEndsWithTheLastSound) {
     speaker->startTone(603, t + 52);
     speaker->switchOff(t + 92);
     sleepUntilTick(t + 97, 30'000'000);
-    speaker->startTone(1015, t + 97);
-    speaker->switchOff(t + 143);
-    sleepUntilTick(t + 144);
+    const std::uint64_t late = tickThisLongAgo(30'000'000);
+    speaker->startTone(1015, late);
+    speaker->switchOff(late + 46);
+    sleepUntilTick(late + 47);
     speaker.reset();
 
     const auto recording = wav::readWav(wavPath());
@@ -66,7 +75,11 @@ TEST_F(AlsaSpeakerToFile, PlacesEveryChangeOnItsTickAndEndsWithTheLastSound) {
     EXPECT_EQ(recording->sampleRate, rate);
     const auto segments = wav::segments(*recording);
     const std::vector<wav::ExpectedSound> expected = {
-        {904, 46}, {wav::silentDivisor, 6}, {603, 40}, {wav::silentDivisor, 5}, {1015, 46}};
+        {904, 46},
+        {wav::silentDivisor, 6},
+        {603, 40},
+        {wav::silentDivisor, static_cast<int>(late - (t + 92))},
+        {1015, 46}};
     ASSERT_EQ(segments.size(), expected.size() + 1) << "leading silence, then the sounds";
     EXPECT_FALSE(segments.front().tone);
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -102,8 +115,7 @@ TEST_P(AlsaSpeakerAfterIdle, RestsWithoutWakeUpsAndTheNextTuneStartsOnItsSample)
     EXPECT_EQ(speaker->renderRounds(), rounds) << "wake-ups while resting";
 
     const std::int64_t firstChangeLate = GetParam();
-    const std::uint64_t u = tickNow() + 1;
-    sleepUntilTick(u, firstChangeLate);
+    const std::uint64_t u = firstChangeLate == 0 ? tickNow() + 1 : tickThisLongAgo(firstChangeLate);
     speaker->startTone(904, u);
     speaker->switchOff(u + 46);
     speaker->startTone(603, u + 52);
@@ -140,27 +152,28 @@ class AlsaSpeakerOpenedLate : public AlsaSpeakerToFile,
                               public testing::WithParamInterface<OpenedLate> {};
 
 // A device that opens while a tune is under way sounds the changes made meanwhile on their own
-// samples, as far back as its rendering reaches; a tone that ended well before is not heard.
+// samples, as far back as its rendering reaches; a tone that ended well before is not heard. The
+// device opens first and is handed to the speaker only after the changes, which are stamped from
+// the clock as they are made: how long ALSA takes to open does not move them.
 TEST_P(AlsaSpeakerOpenedLate, SoundsTheChangesMadeWhileItOpenedOnTheirSamples) {
-    std::promise<void> release;
     std::promise<std::int64_t> rate;
+    std::promise<void> handOver;
     const std::string path = device();
     auto speaker = std::make_unique<OpeningSpeaker>(
-        [&rate, path, released = release.get_future().share()]() -> std::unique_ptr<ToneGenerator> {
-            released.wait();
+        [&rate, path, handed = handOver.get_future().share()]() -> std::unique_ptr<ToneGenerator> {
             auto opened = AlsaSpeaker::open(alsaLibrary(), path.c_str());
             rate.set_value(opened ? opened->sampleRate() : 0);
+            handed.wait();
             return opened;
         });
-    const std::uint64_t t = tickNow() + 3;
+    const std::int64_t sampleRate = rate.get_future().get();
+    const std::uint64_t t = tickThisLongAgo(tickStartNanos(GetParam().opensAtTick));
     const std::uint64_t b = t + 160;
     speaker->startTone(904, t);
     speaker->switchOff(t + 46);
     speaker->startTone(603, b);
     speaker->switchOff(b + 46);
-    sleepUntilTick(t + GetParam().opensAtTick);
-    release.set_value();
-    const std::int64_t sampleRate = rate.get_future().get();
+    handOver.set_value();
     ASSERT_NE(sampleRate, 0) << "ALSA's file device did not open";
     while (!speaker->opened()) {
         sleepUntilMonotonic(monotonicNanos() + 1'000'000);
