@@ -153,32 +153,37 @@ class AlsaSpeakerOpenedLate : public AlsaSpeakerToFile,
 
 // A device that opens while a tune is under way sounds the changes made meanwhile on their own
 // samples, as far back as its rendering reaches; a tone that ended well before is not heard. The
-// device opens first and is handed to the speaker only after the changes, which are stamped from
-// the clock as they are made: how long ALSA takes to open does not move them.
+// changes are made by the opening thread itself as soon as the device is open and before the
+// speaker takes it, stamped from the clock then: how long ALSA takes to open, or how late another
+// thread wakes, does not move them against the device's start.
 TEST_P(AlsaSpeakerOpenedLate, SoundsTheChangesMadeWhileItOpenedOnTheirSamples) {
-    std::promise<std::int64_t> rate;
-    std::promise<void> handOver;
+    std::promise<ToneGenerator*> speakerMade;
+    std::promise<void> changesMade;
+    std::int64_t sampleRate = 0;
+    std::uint64_t secondTone = 0;
     const std::string path = device();
+    const std::uint64_t opensAtTick = GetParam().opensAtTick;
     auto speaker = std::make_unique<OpeningSpeaker>(
-        [&rate, path, handed = handOver.get_future().share()]() -> std::unique_ptr<ToneGenerator> {
+        [&, path, made = speakerMade.get_future().share()]() -> std::unique_ptr<ToneGenerator> {
+            ToneGenerator& opening = *made.get();
             auto opened = AlsaSpeaker::open(alsaLibrary(), path.c_str());
-            rate.set_value(opened ? opened->sampleRate() : 0);
-            handed.wait();
+            const std::uint64_t t = tickThisLongAgo(tickStartNanos(opensAtTick));
+            opening.startTone(904, t);
+            opening.switchOff(t + 46);
+            opening.startTone(603, t + 160);
+            opening.switchOff(t + 206);
+            sampleRate = opened ? opened->sampleRate() : 0;
+            secondTone = t + 160;
+            changesMade.set_value();  // nothing of the test's is touched after this
             return opened;
         });
-    const std::int64_t sampleRate = rate.get_future().get();
-    const std::uint64_t t = tickThisLongAgo(tickStartNanos(GetParam().opensAtTick));
-    const std::uint64_t b = t + 160;
-    speaker->startTone(904, t);
-    speaker->switchOff(t + 46);
-    speaker->startTone(603, b);
-    speaker->switchOff(b + 46);
-    handOver.set_value();
+    speakerMade.set_value(speaker.get());
+    changesMade.get_future().wait();
     ASSERT_NE(sampleRate, 0) << "ALSA's file device did not open";
     while (!speaker->opened()) {
         sleepUntilMonotonic(monotonicNanos() + 1'000'000);
     }
-    sleepUntilTick(b + 47);
+    sleepUntilTick(secondTone + 47);
     speaker.reset();
 
     const auto recording = wav::readWav(wavPath());
