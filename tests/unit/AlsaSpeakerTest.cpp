@@ -163,6 +163,9 @@ TEST_P(AlsaSpeakerOpenedLate, SoundsTheChangesMadeWhileItOpenedOnTheirSamples) {
     std::uint64_t secondTone = 0;
     const std::string path = device();
     const std::uint64_t opensAtTick = GetParam().opensAtTick;
+    // The tick grid starts with the first speaker or clock of the process: it must have run for
+    // longer than the first tone is stamped back.
+    sleepUntilTick(opensAtTick + 1);
     auto speaker = std::make_unique<OpeningSpeaker>(
         [&, path, made = speakerMade.get_future().share()]() -> std::unique_ptr<ToneGenerator> {
             ToneGenerator& opening = *made.get();
