@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -21,8 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "StreamRun.h"
 #include "TerminalHarness.h"
+#include "WavAnalysis.h"
 
 namespace zarnobel::e2e {
 namespace {
@@ -96,6 +99,15 @@ class RecipesInTerminal : public testing::Test {
     }
     bool waitForMainMenu() {
         return waitForScreen({{5, 36, "Main Menu", 13}, {16, 35, "Choose One:", 14}}, "main menu");
+    }
+    // Before start(): the program's sound goes into a recording the test can wait on.
+    void recordSound() { harness_.writeHomeFile(".asoundrc", test::soundRecordedInto(wavPath())); }
+    std::string wavPath() const { return (harness_.homeDirectory() / "OUT.wav").string(); }
+    // The menu tune has ended: its last note, F (1397 Hz), then more silence than its gap.
+    bool waitForTheMenuTunesEnd() {
+        return harness_.waitFor(
+            [&] { return wav::silentAfterToneNear(wavPath(), 1'193'180.0 / 854, 0.02); },
+            defaultTimeout, "the menu tune's end");
     }
     bool waitForScreen(const std::vector<Shows>& screen, std::string_view name) {
         return harness_.waitFor([&] { return showsAll(harness_, screen); }, defaultTimeout, name);
@@ -186,14 +198,22 @@ TEST_F(RecipesInTerminal, MissingFileEndsWithFileNotFound) {
 
 // A key typed before the report is shown does not answer it: the user must see it first.
 TEST_F(RecipesInTerminal, KeysTypedAheadDoNotAnswerTheReport) {
+    recordSound();
     harness_.start();
     ASSERT_TRUE(harness_.waitForText(2, 19, "Zarnobel By: "));
     harness_.send("x");
     ASSERT_TRUE(waitForMainMenu());
-    harness_.readFor(1500ms);  // the title's and the menu's tunes end; the "3" is read alone
+    ASSERT_TRUE(waitForTheMenuTunesEnd());  // so that the "3" is read alone
     harness_.send("3");
-    harness_.readFor(100ms);
-    harness_.send("kkk");  // while the accept tune plays, before the report
+    // While the accept tune plays its first note, C (523 Hz), well before the report.
+    ASSERT_TRUE(harness_.waitFor(
+        [&] {
+            const auto sounds = wav::segmentsSoFar(wavPath());
+            return !sounds.empty() && sounds.back().tone &&
+                   std::abs(sounds.back().frequency - 1'193'180.0 / 2281) < 5;
+        },
+        defaultTimeout, "the accept tune"));
+    harness_.send("kkk");
     ASSERT_TRUE(harness_.waitForText(4, 1, "Hit any key to return to system"));
     harness_.readFor(500ms);
     EXPECT_TRUE(harness_.isRunning());
@@ -403,31 +423,31 @@ const EndlessListingCase endlessListings[] = {
 INSTANTIATE_TEST_SUITE_P(RecipesInTerminal, EndlessListing, testing::ValuesIn(endlessListings),
                          [](const auto& listing) { return std::string(listing.param.name); });
 
-// A huge file shows the cleared screen and the lines so far while it is still being read, soon
-// after the accept tune (636 ms until its last note) that the key "3" plays first. 200 MB of
-// zeros after the first line, all dropped as NULs, take seconds to read.
+// A huge file shows the cleared screen and the lines so far while it is still being read (the
+// program holds it open), after the accept tune that the key "3" plays first. 200 MB of zeros
+// after the first line, all dropped as NULs, take seconds to read.
 TEST_F(RecipesInTerminal, HugeFileShowsItsLinesWhileItIsRead) {
     harness_.writeFile("recipe.lst", "Pale ale\r\n");
     fs::resize_file(harness_.workDirectory() / "recipe.lst", 200u << 20);  // sparse
+    recordSound();
     harness_.start();
     ASSERT_TRUE(harness_.waitForText(2, 19, "Zarnobel By: "));
     harness_.send("x");
     ASSERT_TRUE(waitForMainMenu());
-    harness_.readFor(1000ms);  // the menu tune ends, so that the "3" is read at once
+    ASSERT_TRUE(waitForTheMenuTunesEnd());  // so that the "3" is read at once
     harness_.send("3");
-    const auto keySent = std::chrono::steady_clock::now();
     const auto anyKeyShown = [&] {
         return harness_.textAt(23, 26, cellCount(anyKeyPrompt)) == anyKeyPrompt;
     };
     const auto firstLineAlone = [&] {
         return harness_.textAt(1, 1, 9) == "Pale ale " && harness_.textAt(5, 36, 9) != "Main Menu";
     };
-    ASSERT_TRUE(harness_.waitFor(firstLineAlone, 5s, "the first line while reading"));
-    const auto shownAfter = std::chrono::steady_clock::now() - keySent;
+    ASSERT_TRUE(harness_.waitFor(firstLineAlone, defaultTimeout, "the first line while reading"));
+    EXPECT_TRUE(holdsOpen(harness_.processId(), harness_.workDirectory() / "recipe.lst"))
+        << "the screen came only after the read";
     EXPECT_FALSE(anyKeyShown());
     harness_.readFor(200ms);
     EXPECT_FALSE(anyKeyShown()) << "the file is still being read";
-    EXPECT_LT(shownAfter, 636ms + 1000ms) << "a generous bound: the screen came late";
     // Reading on to the end takes seconds, and minutes under the sanitizers; an end signal in
     // the middle of the read gives the terminal back all the same.
     harness_.signal(SIGTERM);

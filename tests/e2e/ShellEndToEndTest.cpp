@@ -107,6 +107,28 @@ TEST_F(ShellEndToEnd, MainMenuRejectsKeysWithoutChangingTheScreen) {
     EXPECT_EQ(harness.bytesReceived(), bytes) << "rejected keys and polling write nothing";
 }
 
+// The tones of the recording so far within 1 % of the pitch.
+int tonesNear(const std::string& wavPath, double hz) {
+    const auto recording = wav::readWav(wavPath);
+    int count = 0;
+    for (const wav::Segment& segment :
+         recording ? wav::segments(*recording) : std::vector<wav::Segment>{}) {
+        count += segment.tone && std::abs(segment.frequency - hz) < hz / 100 ? 1 : 0;
+    }
+    return count;
+}
+
+// The prompt polls once the menu tune's play has returned, as its last note, F of octave 4,
+// sounds. The error tune begins with G of octave 1, which only introTune has besides.
+constexpr double menuTuneLastNoteHz = 1396.9;
+constexpr double errorTuneFirstNoteHz = 196.0;
+
+// The error tune ends with D of octave 1 (146.8 Hz), which no other tune has.
+constexpr double errorTuneLastNoteHz = 146.832;
+// Longer than the gap after the last note of the menu tune (6 ticks) and of the error tune: a
+// silence this long after that note is the tune's end.
+constexpr double afterATuneSeconds = 0.02;
+
 // Counts the error tunes in a recording: its F (174.6 Hz) sounds in no other tune.
 int errorTunesIn(const std::string& wavPath) {
     const auto recording = wav::readWav(wavPath);
@@ -130,7 +152,9 @@ TEST_F(ShellEndToEnd, KeysSplitByASlowLinkAreTheKeysTheyAre) {
     harness.writeHomeFile(".asoundrc", "pcm.!default { type file; slave.pcm \"null\"; file \"" +
                                            wavPath + "\"; format \"wav\" }\n");
     startAtMainMenu();
-    harness.readFor(std::chrono::milliseconds(1000));  // the menu tune ends
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return wav::silentAfterToneNear(wavPath, menuTuneLastNoteHz, afterATuneSeconds); },
+        defaultTimeout, "the menu tune's end"));
     const std::string menu = harness.screenText();
     const std::vector<std::vector<std::string>> rejectedKeys = {
         {"\x1b[6", "~"},         // PgDn
@@ -144,18 +168,30 @@ TEST_F(ShellEndToEnd, KeysSplitByASlowLinkAreTheKeysTheyAre) {
         {"\x1b[2", "x"},  // an unknown sequence
         {"\x1bO", "1"},   // an SS3 sequence no terminal sends
     };
+    // Each part is read by the program before the next comes, a slow link's pause later.
     const auto sendSlowly = [&](const std::vector<std::string>& parts) {
         for (const std::string& part : parts) {
             harness.send(part);
+            ASSERT_TRUE(harness.waitFor([&] { return harness.unreadInput() == 0; }, defaultTimeout,
+                                        "the part read"));
             harness.readFor(std::chrono::milliseconds(150));
         }
-        harness.readFor(std::chrono::milliseconds(400));  // the error tune, if any
     };
+    // The next key comes once the error tune has ended, so that it is read as it comes.
+    int errorTunes = 0;
     for (const auto& parts : rejectedKeys) {
         sendSlowly(parts);
+        ++errorTunes;
+        ASSERT_TRUE(harness.waitFor(
+            [&] {
+                return errorTunesIn(wavPath) == errorTunes &&
+                       wav::silentAfterToneNear(wavPath, errorTuneLastNoteHz, afterATuneSeconds);
+            },
+            defaultTimeout, "the error tune's end"));
     }
     for (const auto& parts : keysWithoutText) {
         sendSlowly(parts);
+        harness.readFor(std::chrono::milliseconds(400));
     }
     harness.send("\x1b[3");  // and nothing more
     harness.readFor(std::chrono::milliseconds(1500));
@@ -212,22 +248,6 @@ void PrintTo(const SignalCase& signalCase, std::ostream* out) {
 }
 
 class EndSignal : public ShellEndToEnd, public testing::WithParamInterface<SignalCase> {};
-
-// The tones of the recording so far within 1 % of the pitch.
-int tonesNear(const std::string& wavPath, double hz) {
-    const auto recording = wav::readWav(wavPath);
-    int count = 0;
-    for (const wav::Segment& segment :
-         recording ? wav::segments(*recording) : std::vector<wav::Segment>{}) {
-        count += segment.tone && std::abs(segment.frequency - hz) < hz / 100 ? 1 : 0;
-    }
-    return count;
-}
-
-// The prompt polls once the menu tune's play has returned, as its last note, F of octave 4,
-// sounds. The error tune begins with G of octave 1, which only introTune has besides.
-constexpr double menuTuneLastNoteHz = 1396.9;
-constexpr double errorTuneFirstNoteHz = 196.0;
 
 TEST_P(EndSignal, GivesTheTerminalBackAndEndsAsTheSignalWould) {
     const auto [signalNumber, moment] = GetParam();
@@ -397,8 +417,12 @@ TEST_F(ShellEndToEnd, StopFromOutsideGivesTheTerminalBackAndRedrawsOnContinuing)
 // and writes its line: continuing takes the terminal over again, hides the cursor and draws the
 // whole screen anew over the shell's line.
 TEST_F(ShellEndToEnd, ContinueAfterAnyStopTakesTheTerminalOverAndRedraws) {
+    const std::string wavPath = (harness.homeDirectory() / "OUT.wav").string();
+    harness.writeHomeFile(".asoundrc", test::soundRecordedInto(wavPath));
     startAtMainMenu();
-    harness.readFor(std::chrono::milliseconds(1000));  // the menu tune has ended
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return wav::silentAfterToneNear(wavPath, menuTuneLastNoteHz, afterATuneSeconds); },
+        defaultTimeout, "the menu tune's end"));
     harness.signal(SIGSTOP);
     harness.restoreTerminalSettings();
     harness.writeAsShell("\x1b[?25h\x1b[25;1H[1]+  Stopped    zarnobel\x1b[2;1H$ fg");

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StreamRun.h"
@@ -67,7 +68,11 @@ TEST_F(SoundEndToEnd, ATuneAfterALongSilenceStartsOnItsSample) {
     ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
     harness.send("x");
     ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
-    harness.readFor(std::chrono::milliseconds(1500));  // the menu tune and a long silence
+    // The menu tune's last note, then the silence after which the speaker stops its stream
+    // (a quarter of a second after the last change).
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return silentAfterToneNear(wavPath(), toneClockHz / menuTune.back().divisor, 0.25); },
+        e2e::defaultTimeout, "the speaker's rest after the menu tune"));
     harness.send("6");
     EXPECT_EQ(harness.waitExit(), 0);
 
@@ -124,6 +129,22 @@ std::vector<HangingCase> hangingCases() {
 
 class HangingSoundDevice : public testing::TestWithParam<HangingCase> {};
 
+// A thread of the process waits in the kernel in a function of this name (its wchan): an open of
+// a FIFO that nobody reads waits in wait_for_partner, a write to a full pipe in pipe_write (or
+// anon_pipe_write, as newer kernels call it).
+bool aThreadWaitsIn(pid_t process, std::string_view kernelFunction) {
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream wchan(task.path() / "wchan");
+        std::string function;
+        if (std::getline(wchan, function) && function.find(kernelFunction) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The title screen, the keys, the signals and the end go on without the device, and the
 // terminal is given back.
 TEST_P(HangingSoundDevice, HoldsUpNeitherTheScreenNorTheKeysNorTheEnd) {
@@ -139,7 +160,11 @@ TEST_P(HangingSoundDevice, HoldsUpNeitherTheScreenNorTheKeysNorTheEnd) {
     ASSERT_TRUE(harness.waitForText(23, 26, "Press any old key to continue:"));
     harness.send("x");
     ASSERT_TRUE(harness.waitForText(16, 35, "Choose One:"));
-    harness.readFor(std::chrono::milliseconds(1000));  // the pipe fills, if it is read at all
+    // The device hangs: its open waits for a reader, or its writes for room in the pipe.
+    const std::string_view hangsIn =
+        hanging.hang == Hang::inTheOpen ? "wait_for_partner" : "pipe_write";
+    ASSERT_TRUE(harness.waitFor([&] { return aThreadWaitsIn(harness.processId(), hangsIn); },
+                                e2e::defaultTimeout, "the sound device hanging"));
     if (hanging.signalNumber == 0) {
         harness.send("6");
     } else {

@@ -2,6 +2,7 @@
 // with the pitch that the zero crossings of its square wave give.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -121,6 +122,31 @@ inline std::vector<Segment> segments(const Recording& recording) {
         start = end;
     }
     return result;
+}
+
+// What a recording that is still being written holds so far: none while its file is not there
+// or has no samples yet.
+inline std::vector<Segment> segmentsSoFar(const std::string& path) {
+    const auto recording = readWav(path);
+    return recording ? segments(*recording) : std::vector<Segment>{};
+}
+
+// The recording so far ends in at least `seconds` of silence after a tone within 1 % of `hz`: a
+// tune whose last note that is has ended, and nothing has sounded since for that long.
+inline bool silentAfterToneNear(const std::string& path, double hz, double seconds) {
+    const auto recording = readWav(path);
+    if (!recording) {
+        return false;
+    }
+    const auto found = segments(*recording);
+    if (found.size() < 2) {
+        return false;
+    }
+    const Segment& tone = found[found.size() - 2];
+    const Segment& silence = found.back();
+    return tone.tone && std::abs(tone.frequency - hz) < hz / 100 && !silence.tone &&
+           static_cast<double>(silence.length) >=
+               seconds * static_cast<double>(recording->sampleRate);
 }
 
 }  // namespace zarnobel::wav

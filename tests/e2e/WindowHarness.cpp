@@ -255,24 +255,74 @@ WindowRun::~WindowRun() {
     }
 }
 
-bool WindowRun::waitForWindow(std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const auto found = runOnDisplay(
-                display_, {"xdotool", "search", "--onlyvisible", "--name", "^Zarnobel$"})) {
-            std::istringstream ids(*found);
-            if (ids >> window_) {
-                return true;
-            }
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
+namespace {
+
+// A window that went away while it was looked at is no error: it is just not the one.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
 }
 
+// The viewable window of that name under `parent`, at any depth (a window manager puts a frame
+// around it); 0 when there is none.
+Window viewableWindowNamed(Display* x, Window parent, const char* name) {
+    Window root = 0;
+    Window parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x, parent, &root, &parentOfParent, &children, &count) == 0) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes{};
+        char* windowName = nullptr;
+        if (XGetWindowAttributes(x, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable) {
+            continue;
+        }
+        if (XFetchName(x, children[i], &windowName) != 0 && windowName != nullptr) {
+            found = std::string_view(windowName) == name ? children[i] : 0;
+            XFree(windowName);
+        }
+        if (found == 0) {
+            found = viewableWindowNamed(x, children[i], name);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+}  // namespace
+
+// Looked for over a connection of the test's own, every few milliseconds: keys typed ahead of a
+// tune come while it plays, even on a loaded machine where starting a tool takes long.
+bool WindowRun::waitForWindow(std::chrono::milliseconds timeout) {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (x == nullptr) {
+        return false;
+    }
+    XSetErrorHandler(ignoreXError);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    Window found = 0;
+    while (found == 0 && std::chrono::steady_clock::now() < deadline) {
+        found = viewableWindowNamed(x, DefaultRootWindow(x), "Zarnobel");
+        if (found == 0) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    XCloseDisplay(x);
+    if (found != 0) {
+        window_ = std::to_string(found);
+    }
+    return found != 0;
+}
+
+// One tool focuses the window and types, so that the keys follow each other closely.
 void WindowRun::key(std::string_view keyNames) {
-    runOnDisplay(display_, {"xdotool", "windowfocus", "--sync", window_});
-    std::vector<std::string> command = {"xdotool", "key", "--delay", "30"};
+    std::vector<std::string> command = {"xdotool", "windowfocus", "--sync", window_,
+                                        "key",     "--delay",     "30"};
     std::istringstream names{std::string(keyNames)};
     for (std::string name; names >> name;) {
         command.push_back(name);

@@ -89,7 +89,9 @@ struct Screenshot {
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
-inline constexpr std::chrono::milliseconds windowTimeout{15000};
+// How long a wait on the window may take before it fails. A wait ends as soon as its state is
+// there; on two busy cores a window of 8000 x 8000 pixels takes over 15 s to shrink and redraw.
+inline constexpr std::chrono::milliseconds windowTimeout{45000};
 
 // How the program runs besides its environment and arguments.
 struct RunOptions {

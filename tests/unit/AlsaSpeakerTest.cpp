@@ -25,6 +25,12 @@ std::uint64_t tickNow() {
     return tickAtNanos(monotonicNanos() - tickEpochNanos());
 }
 
+// The tick that began this long ago: a change stamped with it and handed over at once reaches the
+// speaker exactly that late, however late the test's own thread woke.
+std::uint64_t tickThisLongAgo(std::int64_t nanos) {
+    return tickAtNanos(monotonicNanos() - tickEpochNanos() - nanos);
+}
+
 void sleepUntilTick(std::uint64_t tick, std::int64_t extraNanos = 0) {
     sleepUntilMonotonic(tickEpochNanos() + tickStartNanos(tick) + extraNanos);
 }
@@ -45,7 +51,9 @@ class AlsaSpeakerToFile : public testing::Test {
 };
 
 // Changes stamped ahead of time and changes stamped 30 ms after their tick alike land on their
-// own samples, and the file ends with the last sound: its switch-off is the last sample.
+// own samples, and the file ends with the last sound: its switch-off is the last sample. The late
+// tone is stamped from the clock as it is handed over, so a test thread that wakes late moves it
+// on the grid but never makes it later than 30 ms.
 TEST_F(AlsaSpeakerToFile, PlacesEveryChangeOnItsTickAndEndsWithTheLastSound) {
     auto speaker = AlsaSpeaker::open(alsaLibrary(), device().c_str());
     ASSERT_NE(speaker, nullptr) << "ALSA's file device did not open";
@@ -56,9 +64,10 @@ TEST_F(AlsaSpeakerToFile, PlacesEveryChangeOnItsTickAndEndsWithTheLastSound) {
     speaker->startTone(603, t + 52);
     speaker->switchOff(t + 92);
     sleepUntilTick(t + 97, 30'000'000);
-    speaker->startTone(1015, t + 97);
-    speaker->switchOff(t + 143);
-    sleepUntilTick(t + 144);
+    const std::uint64_t late = tickThisLongAgo(30'000'000);
+    speaker->startTone(1015, late);
+    speaker->switchOff(late + 46);
+    sleepUntilTick(late + 47);
     speaker.reset();
 
     const auto recording = wav::readWav(wavPath());
@@ -66,7 +75,11 @@ TEST_F(AlsaSpeakerToFile, PlacesEveryChangeOnItsTickAndEndsWithTheLastSound) {
     EXPECT_EQ(recording->sampleRate, rate);
     const auto segments = wav::segments(*recording);
     const std::vector<wav::ExpectedSound> expected = {
-        {904, 46}, {wav::silentDivisor, 6}, {603, 40}, {wav::silentDivisor, 5}, {1015, 46}};
+        {904, 46},
+        {wav::silentDivisor, 6},
+        {603, 40},
+        {wav::silentDivisor, static_cast<int>(late - (t + 92))},
+        {1015, 46}};
     ASSERT_EQ(segments.size(), expected.size() + 1) << "leading silence, then the sounds";
     EXPECT_FALSE(segments.front().tone);
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -102,8 +115,7 @@ TEST_P(AlsaSpeakerAfterIdle, RestsWithoutWakeUpsAndTheNextTuneStartsOnItsSample)
     EXPECT_EQ(speaker->renderRounds(), rounds) << "wake-ups while resting";
 
     const std::int64_t firstChangeLate = GetParam();
-    const std::uint64_t u = tickNow() + 1;
-    sleepUntilTick(u, firstChangeLate);
+    const std::uint64_t u = firstChangeLate == 0 ? tickNow() + 1 : tickThisLongAgo(firstChangeLate);
     speaker->startTone(904, u);
     speaker->switchOff(u + 46);
     speaker->startTone(603, u + 52);
@@ -140,33 +152,42 @@ class AlsaSpeakerOpenedLate : public AlsaSpeakerToFile,
                               public testing::WithParamInterface<OpenedLate> {};
 
 // A device that opens while a tune is under way sounds the changes made meanwhile on their own
-// samples, as far back as its rendering reaches; a tone that ended well before is not heard.
+// samples, as far back as its rendering reaches; a tone that ended well before is not heard. The
+// changes are made by the opening thread itself as soon as the device is open and before the
+// speaker takes it, stamped from the clock then: how long ALSA takes to open, or how late another
+// thread wakes, does not move them against the device's start.
 TEST_P(AlsaSpeakerOpenedLate, SoundsTheChangesMadeWhileItOpenedOnTheirSamples) {
-    std::promise<void> release;
-    std::promise<std::int64_t> rate;
+    std::promise<ToneGenerator*> speakerMade;
+    std::promise<void> changesMade;
+    std::int64_t sampleRate = 0;
+    std::uint64_t secondTone = 0;
     const std::string path = device();
+    const std::uint64_t opensAtTick = GetParam().opensAtTick;
+    // The tick grid starts with the first speaker or clock of the process: it must have run for
+    // longer than the first tone is stamped back.
+    sleepUntilTick(opensAtTick + 1);
     auto speaker = std::make_unique<OpeningSpeaker>(
-        [&rate, path, released = release.get_future().share()]() -> std::unique_ptr<ToneGenerator> {
-            released.wait();
+        [&, path, made = speakerMade.get_future().share()]() -> std::unique_ptr<ToneGenerator> {
+            ToneGenerator& opening = *made.get();
             auto opened = AlsaSpeaker::open(alsaLibrary(), path.c_str());
-            rate.set_value(opened ? opened->sampleRate() : 0);
+            const std::uint64_t t = tickThisLongAgo(tickStartNanos(opensAtTick));
+            opening.startTone(904, t);
+            opening.switchOff(t + 46);
+            opening.startTone(603, t + 160);
+            opening.switchOff(t + 206);
+            sampleRate = opened ? opened->sampleRate() : 0;
+            secondTone = t + 160;
+            changesMade.set_value();  // nothing of the test's is touched after this
             return opened;
         });
     speaker->beginOpening();
-    const std::uint64_t t = tickNow() + 3;
-    const std::uint64_t b = t + 160;
-    speaker->startTone(904, t);
-    speaker->switchOff(t + 46);
-    speaker->startTone(603, b);
-    speaker->switchOff(b + 46);
-    sleepUntilTick(t + GetParam().opensAtTick);
-    release.set_value();
-    const std::int64_t sampleRate = rate.get_future().get();
+    speakerMade.set_value(speaker.get());
+    changesMade.get_future().wait();
     ASSERT_NE(sampleRate, 0) << "ALSA's file device did not open";
     while (!speaker->opened()) {
         sleepUntilMonotonic(monotonicNanos() + 1'000'000);
     }
-    sleepUntilTick(b + 47);
+    sleepUntilTick(secondTone + 47);
     speaker.reset();
 
     const auto recording = wav::readWav(wavPath());

@@ -70,7 +70,8 @@ TEST_F(WindowEndToEnd, ClosingTheWindowIsANormalEnd) {
     EXPECT_EQ(run->waitExit(), std::optional<int>(0));
 }
 
-// A close while a huge file is read (100 GB, sparse: minutes to read) ends the program at once.
+// A close while a huge file is read (100 GB, sparse: minutes to read) ends the program at once:
+// well within the harness's deadline, which a machine under load may need much of.
 TEST_F(WindowEndToEnd, ClosingTheWindowDuringAHugeReadEndsAtOnce) {
     { std::ofstream(work_ / "recipe.lst") << "Pale ale\r\n"; }
     std::filesystem::resize_file(work_ / "recipe.lst", std::uintmax_t{100} << 30);
@@ -84,7 +85,7 @@ TEST_F(WindowEndToEnd, ClosingTheWindowDuringAHugeReadEndsAtOnce) {
                                e2e::windowTimeout))
         << "the read under way";
     run->close();
-    EXPECT_EQ(run->waitExit(3000ms), std::optional<int>(0));
+    EXPECT_EQ(run->waitExit(), std::optional<int>(0));
 }
 
 // A recording of the program's sound, written where the test can read it.

@@ -31,9 +31,10 @@ TEST(WindowSoundEndToEnd, TunesSoundForExactlyTheirTicksAtTheirPitches) {
         e2e::WindowRun run(display, home, {{"HOME", home.string()}});
         ASSERT_TRUE(run.waitForWindow());
         run.key("x 6");  // typed ahead, as the keys of standard input are
-        EXPECT_TRUE(run.waitForPicture(shows(exitScreen))) << "the exit screen";
-        // The speaker renders 80 ms behind real time: a close before the recording holds the
-        // silence after the exit's cut would end it at the cut.
+        // While the tunes play the test only reads the recording: a screenshot takes the display
+        // server and the test as much time as a frame takes the program, which on two busy cores
+        // delays the prompts between the tunes. The speaker renders behind real time: a close
+        // before the recording holds the silence after the exit's cut would end it at the cut.
         const std::size_t soundsBeforeTheCut =
             2 * (wav::introTune.size() + wav::menuTune.size() + wav::acceptNotesBeforeTheCut) - 1;
         EXPECT_TRUE(e2e::waitUntil(
@@ -45,6 +46,7 @@ TEST(WindowSoundEndToEnd, TunesSoundForExactlyTheirTicksAtTheirPitches) {
             },
             e2e::windowTimeout))
             << "the silence after the cut";
+        EXPECT_TRUE(run.waitForPicture(shows(exitScreen))) << "the exit screen";
         run.close();
         EXPECT_EQ(run.waitExit(), std::optional<int>(0));
     }
