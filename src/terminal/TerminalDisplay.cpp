@@ -72,7 +72,7 @@ TerminalDisplay::TerminalDisplay(const TerminalRequests& requests)
             profile.depth = *requests.colors;
         }
         presenter_.emplace(output_, profile);
-        modes_.setFrameEnd(presenter_->modesReset());
+        modes_.setFrameBounds(presenter_->frameBegin(), presenter_->modesReset());
         readTerminalSize();
         if (requests.fitTerminal) {
             askForRoom();

@@ -28,6 +28,8 @@ struct SavedTerminal {
     termios modes{};
     std::array<char, 96> farewell{};
     std::size_t farewellLength = 0;
+    std::array<char, 16> frameBegin{};
+    std::size_t frameBeginLength = 0;
     std::array<char, 32> frameEnd{};
     std::size_t frameEndLength = 0;
     std::atomic<bool> presenting{false};
@@ -90,6 +92,9 @@ int takeTerminalOver() {
     }
     if (saved.restoreCursor) {
         writeAll(hideCursor, sizeof hideCursor - 1);
+        if (saved.presenting.load()) {
+            writeAll(saved.frameBegin.data(), saved.frameBeginLength);
+        }
     }
     return refusal;
 }
@@ -294,10 +299,12 @@ void TerminalModes::setFarewell(std::string_view bytes) {
     std::memcpy(saved.farewell.data(), bytes.data(), saved.farewellLength);
 }
 
-void TerminalModes::setFrameEnd(std::string_view bytes) {
+void TerminalModes::setFrameBounds(std::string_view begin, std::string_view end) {
     BlockedEndSignals blocked;
-    saved.frameEndLength = std::min(bytes.size(), saved.frameEnd.size());
-    std::memcpy(saved.frameEnd.data(), bytes.data(), saved.frameEndLength);
+    saved.frameBeginLength = std::min(begin.size(), saved.frameBegin.size());
+    std::memcpy(saved.frameBegin.data(), begin.data(), saved.frameBeginLength);
+    saved.frameEndLength = std::min(end.size(), saved.frameEnd.size());
+    std::memcpy(saved.frameEnd.data(), end.data(), saved.frameEndLength);
 }
 
 void TerminalModes::setPresenting(bool presenting) {

@@ -23,8 +23,10 @@ class TerminalModes {
     // shell prompt is to go below the last screen.
     void setFarewell(std::string_view bytes);
     // What ends the modes a frame holds while it is written (synchronized output, the alternate
-    // character set), written before the farewell only where the end comes during a frame.
-    void setFrameEnd(std::string_view bytes);
+    // character set), written before the farewell only where the end comes during a frame; and
+    // what begins the frame's update again where the program continues during one, so that the
+    // rest of the frame, whose own end follows, is inside an update again.
+    void setFrameBounds(std::string_view begin, std::string_view end);
     void setPresenting(bool presenting);
     // Restores the modes and the cursor; safe to call more than once.
     void giveBack();

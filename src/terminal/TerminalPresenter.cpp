@@ -73,6 +73,10 @@ std::string TerminalPresenter::modesReset() const {
     return std::string(endSynchronizedUpdate) + glyphs_.exitAlternate();
 }
 
+std::string_view TerminalPresenter::frameBegin() {
+    return beginSynchronizedUpdate;
+}
+
 int TerminalPresenter::rowBelowScreen() const {
     if (tooSmall()) {
         return terminalRows_ + 1;

@@ -33,6 +33,8 @@ class TerminalPresenter {
     // Ends the modes a present holds while it writes (synchronized output, the alternate
     // character set), for a give-back that may come in the middle of one: a stop or a signal.
     [[nodiscard]] std::string modesReset() const;
+    // Begins a present's update again, for a program that continues in the middle of one.
+    [[nodiscard]] static std::string_view frameBegin();
     [[nodiscard]] bool showsNotice() const { return tooSmall(); }
 
     // Asks the terminal, with the next present that has room for it, where an ambiguous-width
