@@ -1,7 +1,7 @@
 // The session's own work, the same for every display: the keyboard's 15 keys, the bell once the
 // tunes are silent, what it does during a tune, keys while the screen cannot be seen, the fatal
 // report's key and the end.
-#include "app/Session.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "TestSession.h"
-#include "app/MainMenu.h"
 #include "console/FatalError.h"
 #include "console/KeyQueue.h"
 #include "console/OutputFailure.h"
 #include "console/ProgramEnd.h"
 #include "recipes/RecipeViewer.h"
+#include "session/MainMenu.h"
 #include "shell/Prompts.h"
 #include "shell/Tunes.h"
 

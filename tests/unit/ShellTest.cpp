@@ -5,8 +5,8 @@
 
 #include "CaseName.h"
 #include "TestSession.h"
-#include "app/MainMenu.h"
 #include "console/ProgramEnd.h"
+#include "session/MainMenu.h"
 #include "shell/Prompts.h"
 #include "shell/TitleScreen.h"
 #include "sound/TunePlayer.h"
