@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "console/KeyText.h"
+
 namespace zarnobel {
 
 WebDisplay::WebDisplay(Page& page, SteppedTickClock& clock, std::function<void()> beep)
@@ -59,7 +61,7 @@ void WebDisplay::takeKeys(DisplayEvents& events) {
         const BrowserKey browserKey = key->view();
         events.keyPressed = events.keyPressed || isBrowserKeyPress(browserKey);
         if (const auto press = browserKeyPress(browserKey)) {
-            events.keys.emplace_back(*press);
+            events.keys.push_back(keyTextFor(*press));
         }
     }
 }

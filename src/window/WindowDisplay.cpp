@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/KeyText.h"
+
 namespace zarnobel {
 namespace {
 
@@ -103,7 +105,6 @@ void WindowDisplay::handle(const SDL_Event& event, DisplayEvents& events) {
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 presenter_.invalidate();
-                events.repaint = true;
             }
             break;
         case SDL_KEYDOWN:
@@ -114,12 +115,12 @@ void WindowDisplay::handle(const SDL_Event& event, DisplayEvents& events) {
                 events.keyPressed = true;
             }
             if (const auto press = translator_.keyDown(event.key.keysym)) {
-                events.keys.emplace_back(*press);
+                events.keys.push_back(keyTextFor(*press));
             }
             break;
         case SDL_TEXTINPUT:
             for (const KeyPress& press : translator_.textInput(event.text.text)) {
-                events.keys.emplace_back(press);
+                events.keys.push_back(keyTextFor(press));
             }
             break;
         default:  // the mouse and everything else do nothing
