@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestSession.h"
+#include "TuneNotes.h"
 #include "console/FatalError.h"
 #include "console/KeyQueue.h"
 #include "console/OutputFailure.h"
@@ -24,16 +25,6 @@
 
 namespace zarnobel {
 namespace {
-
-constexpr std::uint16_t errorTuneLastNote = 8116;  // D of octave 1
-
-int started(const RecordingToneGenerator& speaker, std::uint16_t divisor) {
-    int count = 0;
-    for (const auto& event : speaker.events()) {
-        count += event.kind == ToneEvent::Kind::startTone && event.divisor == divisor ? 1 : 0;
-    }
-    return count;
-}
 
 TEST(KeyQueue, HoldsFifteenKeysInOrderAndDropsWhatComesWhileFull) {
     KeyQueue queue;
@@ -58,7 +49,7 @@ TEST(SessionKeys, APasteBeyondFifteenKeysIsDropped) {
     run.display.burst.push_back("6");
     EXPECT_THROW(MainMenu(run.console()), ProgramEnd);  // the script's end, not the exit screen
     run.clock.runUntilIdle();                           // the last tune's last note
-    EXPECT_EQ(started(run.speaker, errorTuneLastNote), 15);
+    EXPECT_EQ(run.speaker.started(tuneNotes::errorTuneLast), 15);
     EXPECT_NE(rowText(run.screen(), 16, 35, 11), "") << "still the main menu";
 }
 
