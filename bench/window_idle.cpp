@@ -10,10 +10,10 @@
 #include <cstdlib>
 
 #include "WindowHarness.h"
-#include "app/Session.h"
 #include "audio/SilentSpeaker.h"
 #include "audio/ThreadTickClock.h"
 #include "console/Keyboard.h"
+#include "session/Session.h"
 #include "window/WindowDisplay.h"
 
 namespace zarnobel {

@@ -25,13 +25,14 @@ function(zarnobel_layer layer)
 endfunction()
 
 # The layers free of any platform, the same in the native and the browser build: the core, the
-# sections, and the colour text display's picture for every display that draws pixels (its font
-# generated as ZARNOBEL_FONT_SOURCE).
+# sections, the session that runs them with one display, and the colour text display's picture
+# for every display that draws pixels (its font generated as ZARNOBEL_FONT_SOURCE).
 macro(zarnobel_platform_free_layers)
     zarnobel_layer(console)
     zarnobel_layer(sound USES console)
     zarnobel_layer(shell USES console sound)
     zarnobel_layer(library USES shell)
     zarnobel_layer(recipes USES shell)
+    zarnobel_layer(session USES library recipes)
     zarnobel_layer(picture USES console SOURCES ${ZARNOBEL_FONT_SOURCE})
 endmacro()

@@ -15,13 +15,10 @@ include(cmake/PictureFont.cmake)
 include(cmake/Layers.cmake)
 zarnobel_platform_free_layers()
 zarnobel_layer(web USES sound picture)
-# The session and the screens' run; the native programs' run, options and streams stay out.
-zarnobel_layer(app USES library recipes web
-               EXCLUDE "/src/app/(ProgramRun|StandardDescriptors|WindowProgram)\\.cpp$")
 
 set(ZARNOBEL_SITE "${PROJECT_BINARY_DIR}/site")
 add_executable(zarnobel-web src/app/WebMain.cpp)
-target_link_libraries(zarnobel-web PRIVATE zarnobel_app zarnobel_web)
+target_link_libraries(zarnobel-web PRIVATE zarnobel_session zarnobel_web)
 set_target_properties(zarnobel-web PROPERTIES OUTPUT_NAME zarnobel-core SUFFIX ".js"
                                               RUNTIME_OUTPUT_DIRECTORY "${ZARNOBEL_SITE}")
 target_link_options(zarnobel-web PRIVATE

@@ -36,7 +36,8 @@ add_executable(zarnobel_web_unit_tests ${ZARNOBEL_WEB_UNIT_TESTS}
                                        "${PROJECT_SOURCE_DIR}/tests/unit/TestMain.cpp")
 target_include_directories(zarnobel_web_unit_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/unit"
                                                            "${PROJECT_SOURCE_DIR}/tests/e2e")
-target_link_libraries(zarnobel_web_unit_tests PRIVATE zarnobel_app zarnobel_web zarnobel_web_gtest)
+target_link_libraries(zarnobel_web_unit_tests PRIVATE zarnobel_session zarnobel_web
+                                                      zarnobel_web_gtest)
 target_compile_definitions(zarnobel_web_unit_tests PRIVATE
                            ZARNOBEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 set_target_properties(zarnobel_web_unit_tests PROPERTIES SUFFIX ".js")

@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ScreensRun.h"
-#include "app/Session.h"
 #include "app/StandardDescriptors.h"
 #include "audio/OpenSpeaker.h"
 #include "audio/OpeningSpeaker.h"
 #include "audio/SpeakerBeep.h"
 #include "audio/ThreadTickClock.h"
 #include "console/OutputFailure.h"
+#include "session/ScreensRun.h"
+#include "session/Session.h"
 
 namespace zarnobel {
 namespace {

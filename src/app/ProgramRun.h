@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
-#include "app/ProgramOptions.h"
-#include "app/ScreensRun.h"
 #include "console/Display.h"
+#include "session/ProgramOptions.h"
+#include "session/ScreensRun.h"
 
 namespace zarnobel {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/ScreensRun.h"
-#include "app/Session.h"
+#include "session/ScreensRun.h"
+#include "session/Session.h"
 #include "sound/Beep.h"
 #include "sound/TickGrid.h"
 #include "web/PageTickClock.h"

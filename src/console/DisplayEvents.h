@@ -6,27 +6,18 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
-
-#include "console/KeyPress.h"
 
 namespace zarnobel {
 
 using DisplayClock = std::chrono::steady_clock;
 
-// A key as a display reports it: a press that the key text tables name, or the key's text as it
-// came (a byte of a key stream; the empty text for a sequence that names no key).
-using ReportedKey = std::variant<KeyPress, std::string>;
-
-std::string keyTextOf(const ReportedKey& key);
-
 struct DisplayEvents {
-    std::vector<ReportedKey> keys;
+    // The keys' texts, in the order typed (see KeyText.h); the empty text for a key that gives
+    // none.
+    std::vector<std::string> keys;
     // A key went down, even one that gives no key text (a modifier alone does not count).
     bool keyPressed = false;
-    // What the display shows was lost or its size changed: it is to be shown again.
-    bool repaint = false;
     // The user closed the display: the program ends at once, as at its normal end.
     bool closed = false;
     // The keys' input has ended: thrown once the keys before it have been taken (a ProgramEnd for

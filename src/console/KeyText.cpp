@@ -244,4 +244,11 @@ std::string keyTextFor(const KeyPress& press) {
     return textOf(givesFor(press));
 }
 
+std::string keyTextOf(const ReportedKey& key) {
+    if (const auto* press = std::get_if<KeyPress>(&key)) {
+        return keyTextFor(*press);
+    }
+    return std::get<std::string>(key);
+}
+
 }  // namespace zarnobel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <variant>
 
 #include "console/KeyPress.h"
 
@@ -12,5 +13,11 @@ namespace zarnobel {
 // Ctrl-Shift-A gives 1. Shift with a cursor or editing key gives the key itself, as on the PC.
 // Any combination of modifiers that the extended key table does not list gives the empty text.
 std::string keyTextFor(const KeyPress& press);
+
+// A key as a decoder gives it: a press that the tables name, or the key's text as it came (the
+// empty text for a sequence that names no key).
+using ReportedKey = std::variant<KeyPress, std::string>;
+
+std::string keyTextOf(const ReportedKey& key);
 
 }  // namespace zarnobel

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/DisplayEvents.h"
+#include "console/KeyText.h"
 #include "terminal/CsiGuard.h"
 #include "terminal/CursorReportCatcher.h"
 #include "terminal/KeyParser.h"

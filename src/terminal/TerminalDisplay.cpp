@@ -142,29 +142,28 @@ DisplayEvents TerminalDisplay::waitForEvents(const EventWait& wait) {
     DisplayEvents events;
     events.readable =
         awaitInput({keysCanCome ? keys_->fd() : -1, modes_.resizeFd(), wait.readableFd}, until)[2];
-    events.repaint = takeResize();
+    takeResize();
     if (wantKeys) {
         keys_->take(events, wait.keyRoom);
-        events.repaint = takeCursorReport() || events.repaint;
+        takeCursorReport();
     }
     return events;
 }
 
-bool TerminalDisplay::takeCursorReport() {
+void TerminalDisplay::takeCursorReport() {
     if (terminalKeys_ == nullptr || !presenter_) {
-        return false;
+        return;
     }
-    const std::optional<CursorPosition> report = terminalKeys_->takeCursorReport();
-    return report && presenter_->cursorReported(report->row, report->column);
+    if (const std::optional<CursorPosition> report = terminalKeys_->takeCursorReport()) {
+        presenter_->cursorReported(report->row, report->column);
+    }
 }
 
 // Drained even without a presenter, or a resize would wake every wait at once from then on.
-bool TerminalDisplay::takeResize() {
-    if (!modes_.takeResize() || !presenter_) {
-        return false;
+void TerminalDisplay::takeResize() {
+    if (modes_.takeResize() && presenter_) {
+        readTerminalSize();
     }
-    readTerminalSize();
-    return true;
 }
 
 void TerminalDisplay::readTerminalSize() {

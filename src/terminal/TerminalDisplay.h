@@ -46,10 +46,10 @@ class TerminalDisplay : public Display {
     void giveBack() override;
 
   private:
-    // A resize since the last look; true when the screen is to be shown again.
-    bool takeResize();
-    // The answer to the presenter's width probe, if it has come: true to draw everything again.
-    bool takeCursorReport();
+    // A resize since the last look: the presenter draws the screen anew at the new size.
+    void takeResize();
+    // The answer to the presenter's width probe, if it has come, handed to the presenter.
+    void takeCursorReport();
     void readTerminalSize();
     void askForRoom();
     [[nodiscard]] std::string farewell() const;

@@ -33,8 +33,8 @@ void TerminalKeyInput::take(DisplayEvents& events, std::size_t room) {
         const bool arrived = decoder_.bytesArrived() != before;
         events.keyPressed = events.keyPressed || arrived;
         while (auto key = decoder_.takeKey()) {
-            if (events.keys.size() < room && !keyTextOf(*key).empty()) {
-                events.keys.push_back(std::move(*key));
+            if (std::string text = keyTextOf(*key); events.keys.size() < room && !text.empty()) {
+                events.keys.push_back(std::move(text));
             }
         }
         if (!arrived || !open) {

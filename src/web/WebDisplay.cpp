@@ -5,24 +5,18 @@
 #include <cstdint>
 #include <utility>
 
+#include "console/KeyText.h"
+
 namespace zarnobel {
 
 WebDisplay::WebDisplay(Page& page, SteppedTickClock& clock, std::function<void()> beep)
-    : page_(page), clock_(clock), presenter_(page), beep_(std::move(beep)), start_(page.now()) {}
+    : PictureDisplay([&page] { return page.now(); }, std::move(beep)),
+      page_(page),
+      clock_(clock),
+      presenter_(page) {}
 
-DisplayTime WebDisplay::now() const {
-    return page_.now() - start_;
-}
-
-void WebDisplay::show() {
-    presenter_.present(screen_.grid(), screen_.border(), now());
-}
-
-std::optional<DisplayClock::time_point> WebDisplay::nextDeadline() const {
-    if (const auto change = WebPresenter::nextChange(screen_.grid(), now())) {
-        return start_ + std::chrono::duration_cast<DisplayClock::duration>(*change);
-    }
-    return std::nullopt;
+void WebDisplay::drawPicture(const TextScreen::Grid& grid, int border, DisplayTime time) {
+    presenter_.present(grid, border, time);
 }
 
 DisplayEvents WebDisplay::waitForEvents(const EventWait& wait) {
@@ -59,13 +53,9 @@ void WebDisplay::takeKeys(DisplayEvents& events) {
         const BrowserKey browserKey = key->view();
         events.keyPressed = events.keyPressed || isBrowserKeyPress(browserKey);
         if (const auto press = browserKeyPress(browserKey)) {
-            events.keys.emplace_back(*press);
+            events.keys.push_back(keyTextFor(*press));
         }
     }
-}
-
-void WebDisplay::writeReport(std::string_view text) {
-    screen_.writeConsoleOutput(text);
 }
 
 }  // namespace zarnobel

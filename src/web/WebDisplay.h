@@ -7,43 +7,32 @@
 #include <functional>
 #include <optional>
 
-#include "console/Display.h"
-#include "console/TextScreen.h"
+#include "picture/PictureDisplay.h"
 #include "web/Page.h"
 #include "web/SteppedTickClock.h"
 #include "web/WebPresenter.h"
 
 namespace zarnobel {
 
-class WebDisplay : public Display {
+class WebDisplay : public PictureDisplay {
   public:
     // `clock` runs the tunes' ticks; `beep` sounds the bell.
     WebDisplay(Page& page, SteppedTickClock& clock, std::function<void()> beep);
 
-    TextScreen& screen() override { return screen_; }
-    void show() override;
-    void ring() override { beep_(); }
-    [[nodiscard]] std::optional<DisplayClock::time_point> nextDeadline() const override;
     // Keys come in the page's one queue of events, so every key is reported whatever is wanted:
     // the session drops what it has no room for. The page's files are all in memory: a watched
     // file is always readable.
     DisplayEvents waitForEvents(const EventWait& wait) override;
-    void writeReport(std::string_view text) override;
-    [[nodiscard]] bool answersKeys() const override { return true; }
-    void giveBack() override {}
 
   private:
+    void drawPicture(const TextScreen::Grid& grid, int border, DisplayTime time) override;
     void takeKeys(DisplayEvents& events);
     [[nodiscard]] std::optional<DisplayClock::time_point> wakeTime(
         std::optional<DisplayClock::time_point> until) const;
-    [[nodiscard]] DisplayTime now() const;
 
     Page& page_;
     SteppedTickClock& clock_;
     WebPresenter presenter_;
-    TextScreen screen_;
-    std::function<void()> beep_;
-    const DisplayClock::time_point start_;
 };
 
 }  // namespace zarnobel

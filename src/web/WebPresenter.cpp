@@ -51,9 +51,4 @@ bool WebPresenter::present(const TextScreen::Grid& grid, int border, DisplayTime
     return true;
 }
 
-std::optional<DisplayTime> WebPresenter::nextChange(const TextScreen::Grid& grid,
-                                                    DisplayTime time) {
-    return nextPictureChange(grid, time);
-}
-
 }  // namespace zarnobel

@@ -20,9 +20,6 @@ class WebPresenter {
     // Shows the grid as it looks at `time`, and its text where that changed; true when anything
     // was drawn.
     bool present(const TextScreen::Grid& grid, int border, DisplayTime time);
-    // When the picture next changes by itself: the blink's next phase, if a blink can be seen.
-    [[nodiscard]] static std::optional<DisplayTime> nextChange(const TextScreen::Grid& grid,
-                                                               DisplayTime time);
 
   private:
     Page& page_;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/KeyText.h"
+
 namespace zarnobel {
 namespace {
 
@@ -56,21 +58,15 @@ bool awaitEventOrInput(std::optional<DisplayClock::time_point> until, int fd) {
 }  // namespace
 
 WindowDisplay::WindowDisplay(std::function<void()> beep)
-    : presenter_(*window_.window()), beep_(std::move(beep)) {}
+    : WindowDisplay(std::make_unique<SdlWindow>(), std::move(beep)) {}
 
-DisplayTime WindowDisplay::now() const {
-    return DisplayClock::now() - start_;
-}
+WindowDisplay::WindowDisplay(std::unique_ptr<SdlWindow> window, std::function<void()> beep)
+    : PictureDisplay([] { return DisplayClock::now(); }, std::move(beep)),
+      window_(std::move(window)),
+      presenter_(*window_->window()) {}
 
-void WindowDisplay::show() {
-    presenter_.present(screen_.grid(), screen_.border(), now());
-}
-
-std::optional<DisplayClock::time_point> WindowDisplay::nextDeadline() const {
-    if (const auto change = presenter_.nextChange(screen_.grid(), now())) {
-        return start_ + std::chrono::duration_cast<DisplayClock::duration>(*change);
-    }
-    return std::nullopt;
+void WindowDisplay::drawPicture(const TextScreen::Grid& grid, int border, DisplayTime time) {
+    presenter_.present(grid, border, time);
 }
 
 DisplayEvents WindowDisplay::waitForEvents(const EventWait& wait) {
@@ -88,7 +84,7 @@ DisplayEvents WindowDisplay::waitForEvents(const EventWait& wait) {
         handle(event, events);
     }
     // A close that came while SDL's queue was full is known all the same.
-    events.closed = events.closed || window_.closeRequested();
+    events.closed = events.closed || window_->closeRequested();
     return events;
 }
 
@@ -103,32 +99,27 @@ void WindowDisplay::handle(const SDL_Event& event, DisplayEvents& events) {
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 presenter_.invalidate();
-                events.repaint = true;
             }
             break;
         case SDL_KEYDOWN:
-            if (window_.takeFullScreenKey(event.key)) {
+            if (window_->takeFullScreenKey(event.key)) {
                 break;
             }
             if (event.key.repeat == 0 && !isModifierOrLock(event.key.keysym.scancode)) {
                 events.keyPressed = true;
             }
             if (const auto press = translator_.keyDown(event.key.keysym)) {
-                events.keys.emplace_back(*press);
+                events.keys.push_back(keyTextFor(*press));
             }
             break;
         case SDL_TEXTINPUT:
             for (const KeyPress& press : translator_.textInput(event.text.text)) {
-                events.keys.emplace_back(press);
+                events.keys.push_back(keyTextFor(press));
             }
             break;
         default:  // the mouse and everything else do nothing
             break;
     }
-}
-
-void WindowDisplay::writeReport(std::string_view text) {
-    screen_.writeConsoleOutput(text);
 }
 
 }  // namespace zarnobel

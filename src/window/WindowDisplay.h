@@ -3,12 +3,10 @@
 // a beep, and reports the window's close. The last screen stays in view until a key or the close.
 #pragma once
 
-#include <chrono>
 #include <functional>
-#include <optional>
+#include <memory>
 
-#include "console/Display.h"
-#include "console/TextScreen.h"
+#include "picture/PictureDisplay.h"
 #include "window/SdlKeyTranslator.h"
 #include "window/SdlWindow.h"
 #include "window/WindowPresenter.h"
@@ -17,34 +15,27 @@ union SDL_Event;
 
 namespace zarnobel {
 
-class WindowDisplay : public Display {
+class WindowDisplay : public PictureDisplay {
   public:
     // Opens the window; throws WindowUnavailable where there is no display to open it on. The
     // window has no bell of its own: `beep` sounds one.
     explicit WindowDisplay(std::function<void()> beep);
 
-    TextScreen& screen() override { return screen_; }
-    void show() override;
-    void ring() override { beep_(); }
-    [[nodiscard]] std::optional<DisplayClock::time_point> nextDeadline() const override;
     // Every key comes in the same queue as the close, so keys are reported whatever is wanted,
     // all of them: the session drops what it has no room for.
     DisplayEvents waitForEvents(const EventWait& wait) override;
-    void writeReport(std::string_view text) override;
-    [[nodiscard]] bool answersKeys() const override { return true; }
     [[nodiscard]] bool holdsLastScreen() const override { return true; }
-    void giveBack() override {}
 
   private:
-    void handle(const SDL_Event& event, DisplayEvents& events);
-    [[nodiscard]] DisplayTime now() const;
+    // The window is open before the display's clock starts.
+    WindowDisplay(std::unique_ptr<SdlWindow> window, std::function<void()> beep);
 
-    SdlWindow window_;
+    void drawPicture(const TextScreen::Grid& grid, int border, DisplayTime time) override;
+    void handle(const SDL_Event& event, DisplayEvents& events);
+
+    std::unique_ptr<SdlWindow> window_;
     WindowPresenter presenter_;
     SdlKeyTranslator translator_;
-    TextScreen screen_;
-    std::function<void()> beep_;
-    const DisplayClock::time_point start_ = DisplayClock::now();
 };
 
 }  // namespace zarnobel

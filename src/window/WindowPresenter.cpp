@@ -127,9 +127,4 @@ void WindowPresenter::fillAroundThePicture(SDL_Surface& surface, int border) {
     }
 }
 
-std::optional<DisplayTime> WindowPresenter::nextChange(const TextScreen::Grid& grid,
-                                                       DisplayTime time) const {
-    return nextPictureChange(grid, time);
-}
-
 }  // namespace zarnobel

@@ -3,8 +3,6 @@
 // centred on a window filled with the border colour. Nothing changed, nothing drawn.
 #pragma once
 
-#include <optional>
-
 #include "console/TextScreen.h"
 #include "picture/BlinkPhase.h"
 #include "picture/ScreenPicture.h"
@@ -25,9 +23,6 @@ class WindowPresenter {
     bool present(const TextScreen::Grid& grid, int border, DisplayTime time);
     // The window's contents were lost (exposed, resized): the next present draws them again.
     void invalidate() { windowValid_ = false; }
-    // When the picture next changes by itself: the blink's next phase, if a blink can be seen.
-    [[nodiscard]] std::optional<DisplayTime> nextChange(const TextScreen::Grid& grid,
-                                                        DisplayTime time) const;
 
   private:
     // Takes a new or resized surface: its colour format, the scale and the picture's place.

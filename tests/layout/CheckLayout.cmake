@@ -1,10 +1,11 @@
 # Checks which way the includes of src/ point: cmake -DSOURCE_ROOT=<folder holding src> -P this.
 # The core (console, sound) includes no device, terminal or thread header and nothing above it;
-# the sections (shell below library and recipes) never include the menu or an edge; each edge
-# (terminal, audio, window, web) includes only the core and itself, and the window and the web the
-# picture too; the picture includes only the console core and no device header; posix, the
-# edges' shared POSIX helpers, includes nothing of the project, and only terminal and audio
-# include it; app may include every folder.
+# the sections (shell below library and recipes) never include the session or an edge; the
+# session (the main menu, the screens' run, the options) includes the sections and the core, never
+# an edge or the programs' entries; each edge (terminal, audio, window, web) includes only the
+# core and itself, and the window and the web the picture too; the picture includes only the
+# console core and no device header; posix, the edges' shared POSIX helpers, includes nothing of
+# the project, and only terminal and audio include it; app may include every folder.
 # A project include names its folder. Every wrong include is listed.
 
 cmake_minimum_required(VERSION 3.25)
@@ -16,7 +17,7 @@ endif()
 set(core_folders console sound)
 set(section_folders shell library recipes)
 set(edge_folders terminal audio window web)
-set(project_folders ${core_folders} picture posix ${section_folders} ${edge_folders} app)
+set(project_folders ${core_folders} picture posix ${section_folders} session ${edge_folders} app)
 
 # System headers that tie code to the terminal, a sound device, a window or threads.
 set(device_headers
@@ -29,6 +30,7 @@ set(allowed_sound ${core_folders})
 set(allowed_shell ${core_folders} shell)
 set(allowed_library ${core_folders} shell library)
 set(allowed_recipes ${core_folders} shell recipes)
+set(allowed_session ${core_folders} ${section_folders} session)
 foreach(edge ${edge_folders})
     set(allowed_${edge} ${core_folders} ${edge})
 endforeach()

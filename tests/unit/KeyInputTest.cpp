@@ -35,8 +35,8 @@ struct Pipe {
 
 std::string textsOf(const DisplayEvents& events) {
     std::string texts;
-    for (const ReportedKey& key : events.keys) {
-        texts += keyTextOf(key);
+    for (const std::string& text : events.keys) {
+        texts += text;
     }
     return texts;
 }

@@ -3,6 +3,7 @@
 // every call it gets.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -89,6 +90,14 @@ class RecordingToneGenerator : public ToneGenerator {
 
     const std::vector<ToneEvent>& events() const { return events_; }
     void clear() { events_.clear(); }
+    // How often a tone of this divisor was started: for a note that only one tune has (see
+    // TuneNotes.h), how often that tune was played.
+    int started(std::uint16_t divisor) const {
+        return static_cast<int>(
+            std::count_if(events_.begin(), events_.end(), [&](const auto& event) {
+                return event.kind == ToneEvent::Kind::startTone && event.divisor == divisor;
+            }));
+    }
 
   private:
     std::vector<ToneEvent> events_;

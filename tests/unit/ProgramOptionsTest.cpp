@@ -1,7 +1,7 @@
 // The command line: which argument lists run the session, which print a text and exit 0, and
 // which are refused with status 2; the complaint names the bad argument in a form that cannot
 // reach a terminal as a control sequence, and the help lists every option.
-#include "app/ProgramOptions.h"
+#include "session/ProgramOptions.h"
 
 #include <gtest/gtest.h>
 

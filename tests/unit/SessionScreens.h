@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "TestSession.h"
-#include "app/MainMenu.h"
 #include "console/ProgramEnd.h"
 #include "console/TextScreen.h"
+#include "session/MainMenu.h"
 #include "shell/TitleScreen.h"
 
 namespace zarnobel {

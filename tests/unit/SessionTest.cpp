@@ -1,7 +1,7 @@
 // The session's own work, the same for every display: the keyboard's 15 keys, the bell once the
 // tunes are silent, what it does during a tune, keys while the screen cannot be seen, the fatal
 // report's key and the end.
-#include "app/Session.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +13,18 @@
 #include <vector>
 
 #include "TestSession.h"
-#include "app/MainMenu.h"
+#include "TuneNotes.h"
 #include "console/FatalError.h"
 #include "console/KeyQueue.h"
 #include "console/OutputFailure.h"
 #include "console/ProgramEnd.h"
 #include "recipes/RecipeViewer.h"
+#include "session/MainMenu.h"
 #include "shell/Prompts.h"
 #include "shell/Tunes.h"
 
 namespace zarnobel {
 namespace {
-
-constexpr std::uint16_t errorTuneLastNote = 8116;  // D of octave 1
-
-int started(const RecordingToneGenerator& speaker, std::uint16_t divisor) {
-    int count = 0;
-    for (const auto& event : speaker.events()) {
-        count += event.kind == ToneEvent::Kind::startTone && event.divisor == divisor ? 1 : 0;
-    }
-    return count;
-}
 
 TEST(KeyQueue, HoldsFifteenKeysInOrderAndDropsWhatComesWhileFull) {
     KeyQueue queue;
@@ -58,7 +49,7 @@ TEST(SessionKeys, APasteBeyondFifteenKeysIsDropped) {
     run.display.burst.push_back("6");
     EXPECT_THROW(MainMenu(run.console()), ProgramEnd);  // the script's end, not the exit screen
     run.clock.runUntilIdle();                           // the last tune's last note
-    EXPECT_EQ(started(run.speaker, errorTuneLastNote), 15);
+    EXPECT_EQ(run.speaker.started(tuneNotes::errorTuneLast), 15);
     EXPECT_NE(rowText(run.screen(), 16, 35, 11), "") << "still the main menu";
 }
 

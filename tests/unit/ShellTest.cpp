@@ -5,8 +5,9 @@
 
 #include "CaseName.h"
 #include "TestSession.h"
-#include "app/MainMenu.h"
+#include "TuneNotes.h"
 #include "console/ProgramEnd.h"
+#include "session/MainMenu.h"
 #include "shell/Prompts.h"
 #include "shell/TitleScreen.h"
 #include "sound/TunePlayer.h"
@@ -47,15 +48,6 @@ struct ShellFixture : testing::Test {
         run.display.script(std::move(script));
     }
 
-    // How often a divisor was started: each tune has a note that no other tune has.
-    int started(std::uint16_t divisor) const {
-        int count = 0;
-        for (const auto& event : run.speaker.events()) {
-            count += event.kind == ToneEvent::Kind::startTone && event.divisor == divisor ? 1 : 0;
-        }
-        return count;
-    }
-
     TestSession run;
     ScriptedDisplay& keys = run.display;
     ManualClock& clock = run.clock;
@@ -65,18 +57,13 @@ struct ShellFixture : testing::Test {
     TunePlayer& player = run.player();
 };
 
-constexpr std::uint16_t errorTuneLastNote = 8116;   // D of octave 1
-constexpr std::uint16_t acceptTuneLastNote = 1139;  // C of octave 4
-constexpr std::uint16_t menuTuneLastNote = 854;     // F of octave 4
-constexpr std::uint16_t introTuneB = 4830;          // B of octave 1
-
 TEST_F(ShellFixture, ChoicePromptRejectsEveryKeyOutsideTheLimitWithErrorTune) {
     useKeys({"0", "7", "q", std::nullopt, std::string("\0H", 2), "\r", " ", "6"});
     int redraws = 0;
     EXPECT_EQ(choicePrompt(console, 6, [&] { ++redraws; }), 6);
     clock.runUntilIdle();
-    EXPECT_EQ(started(errorTuneLastNote), 6);
-    EXPECT_EQ(started(acceptTuneLastNote), 1);
+    EXPECT_EQ(run.speaker.started(tuneNotes::errorTuneLast), 6);
+    EXPECT_EQ(run.speaker.started(tuneNotes::acceptTuneLast), 1);
     EXPECT_EQ(keys.waits(), 1) << "an empty poll sleeps until a key may be there";
     EXPECT_EQ(redraws, 7) << "the prompt is drawn before the first poll and after each rejection";
 }
@@ -179,9 +166,9 @@ TEST_F(ShellFixture, TitleScreenMainMenuAndExitScreenCellForCell) {
     EXPECT_EQ(screen.border(), 0);
     EXPECT_EQ(screen.cursorRow(), 3);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    EXPECT_EQ(started(introTuneB), 3);
-    EXPECT_EQ(started(menuTuneLastNote), 1);
-    EXPECT_EQ(started(errorTuneLastNote), 1);
+    EXPECT_EQ(run.speaker.started(tuneNotes::introTuneB), 3);
+    EXPECT_EQ(run.speaker.started(tuneNotes::menuTuneLast), 1);
+    EXPECT_EQ(run.speaker.started(tuneNotes::errorTuneLast), 1);
 }
 
 // After every section the main menu is drawn again and its tune sounds again.
@@ -189,7 +176,7 @@ TEST_F(ShellFixture, MenuTuneSoundsOnEveryReturnToTheMainMenu) {
     useKeys({"4", " ", " ", "4", " ", " ", "6"});
     EXPECT_THROW(MainMenu(console), ProgramEnd);
     clock.runUntilIdle();
-    EXPECT_EQ(started(menuTuneLastNote), 3);
+    EXPECT_EQ(run.speaker.started(tuneNotes::menuTuneLast), 3);
 }
 
 // A key that gives no key text is passed over, so the key typed after it answers the poll.

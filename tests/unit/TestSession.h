@@ -10,7 +10,7 @@
 #include "ManualClock.h"
 #include "ScriptedDisplay.h"
 #include "TestEnvironment.h"
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace zarnobel {
 

@@ -43,14 +43,6 @@ struct WebRun {
     WebDisplay display{page, clock, [this] { ++beeps; }};
 };
 
-std::vector<std::string> textsOf(const DisplayEvents& events) {
-    std::vector<std::string> texts;
-    for (const ReportedKey& key : events.keys) {
-        texts.push_back(keyTextOf(key));
-    }
-    return texts;
-}
-
 std::string scan(int code) {
     return std::string{'\0', static_cast<char>(code)};
 }
@@ -73,7 +65,7 @@ TEST(WebDisplay, GivesThePagesKeyEventsAsKeyTextsInOrder) {
     run.page.queue(with(pageKey("KeyQ", "q"), [](PageKey& key) { key.alt = true; }));
     run.page.queue(with(pageKey("KeyW", "w"), [](PageKey& key) { key.meta = true; }));
     const DisplayEvents events = run.look();
-    EXPECT_EQ(textsOf(events), (std::vector<std::string>{"a", "@", scan(59), scan(72), scan(16)}));
+    EXPECT_EQ(events.keys, (std::vector<std::string>{"a", "@", scan(59), scan(72), scan(16)}));
     EXPECT_EQ(run.page.keysTaken, 7) << "every event is taken, also those that give no key";
     EXPECT_TRUE(run.page.sleeps.empty());
 }
@@ -121,7 +113,7 @@ TEST(WebDisplay, AModifierAloneDoesNotEndAWait) {
     run.page.typeAt(100ms, shiftAlone);
     run.page.typeAt(300ms, pageKey("KeyA", "a"));
     const DisplayEvents events = run.display.waitForEvents({.keyRoom = 15});
-    EXPECT_EQ(textsOf(events), std::vector<std::string>{"a"});
+    EXPECT_EQ(events.keys, std::vector<std::string>{"a"});
     EXPECT_TRUE(events.keyPressed);
     EXPECT_EQ(run.page.elapsed(), 300ms);
 }
@@ -152,7 +144,7 @@ TEST(WebDisplay, AKeyTypedDuringAWaitEndsItThen) {
     WebRun run;
     run.page.typeAt(40ms, pageKey("Digit3", "3"));
     const DisplayEvents events = run.waitFor(250ms);
-    EXPECT_EQ(textsOf(events), std::vector<std::string>{"3"});
+    EXPECT_EQ(events.keys, std::vector<std::string>{"3"});
     EXPECT_EQ(run.page.elapsed(), 40ms);
 }
 
@@ -160,10 +152,10 @@ TEST(WebDisplay, AKeyTypedDuringAWaitEndsItThen) {
 TEST(WebDisplay, EventsOnlyLooksReportKeysToo) {
     WebRun run;
     run.page.queue(pageKey("Digit4", "4"));
-    EXPECT_EQ(textsOf(run.look(EventWant::eventsOnly)), std::vector<std::string>{"4"});
+    EXPECT_EQ(run.look(EventWant::eventsOnly).keys, std::vector<std::string>{"4"});
     run.page.typeAt(20ms, pageKey("Digit5", "5"));
     const DisplayEvents during = run.waitFor(100ms, EventWant::eventsOnly);
-    EXPECT_EQ(textsOf(during), std::vector<std::string>{"5"});
+    EXPECT_EQ(during.keys, std::vector<std::string>{"5"});
     EXPECT_TRUE(during.keyPressed);
 }
 
@@ -202,7 +194,7 @@ TEST(WebDisplay, AKeyDuringATuneEndsTheWaitAndTheTuneGoesOnInTheNextOne) {
     TunePlayer player(run.clock, speaker);
     player.play(tune);
     run.page.typeAt(200ms, pageKey("KeyX", "x"));
-    EXPECT_EQ(textsOf(run.waitFor(2s)), std::vector<std::string>{"x"});
+    EXPECT_EQ(run.waitFor(2s).keys, std::vector<std::string>{"x"});
     EXPECT_EQ(run.page.elapsed(), 200ms);
     EXPECT_TRUE(run.clock.running());
     run.waitFor(2s);

@@ -142,7 +142,7 @@ TEST(WebPresenter, BlinkingCellsChangeWithTheBlinksPhase) {
     TextScreen::Grid grid{};
     grid[10][40] = Cell{.code = 'B', .foreground = 15, .background = 0, .blink = true};
     presenter.present(grid, 0, 0ns);
-    const auto change = WebPresenter::nextChange(grid, 0ns);
+    const auto change = nextPictureChange(grid, 0ns);
     ASSERT_TRUE(change.has_value());
     EXPECT_FALSE(presenter.present(grid, 0, *change - 1ns));
     EXPECT_TRUE(presenter.present(grid, 0, *change));
@@ -150,7 +150,7 @@ TEST(WebPresenter, BlinkingCellsChangeWithTheBlinksPhase) {
     EXPECT_EQ(page.canvasPixel(borderWidth + 40 * cellWidth + 1, borderWidth + 10 * cellHeight + 5),
               0x000000U)
         << "the glyph is off";
-    EXPECT_FALSE(WebPresenter::nextChange(greeting(), 0ns).has_value());
+    EXPECT_FALSE(nextPictureChange(greeting(), 0ns).has_value());
 }
 
 TEST(WebPresenter, CanvasPaletteIsRedGreenBlueOpaqueInMemoryOrder) {

@@ -13,10 +13,11 @@
 #include "ManualClock.h"
 #include "ReferencePicture.h"
 #include "ScriptedDisplay.h"
+#include "TuneNotes.h"
 #include "TunePlayedAlone.h"
-#include "app/MainMenu.h"
-#include "app/Session.h"
 #include "console/ProgramEnd.h"
+#include "session/MainMenu.h"
+#include "session/Session.h"
 #include "shell/TitleScreen.h"
 #include "shell/Tunes.h"
 #include "sound/TickGrid.h"
@@ -28,8 +29,6 @@ namespace zarnobel {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr std::uint16_t menuTuneLastNote = 854;  // F of octave 4
 
 // The session as the browser program makes it, on a page whose clock the test drives.
 struct WebSession {
@@ -59,14 +58,6 @@ struct WebSession {
     Session session{display, clock, speaker, pagePause(page)};
 };
 
-int started(const RecordingToneGenerator& speaker, std::uint16_t divisor) {
-    int count = 0;
-    for (const ToneEvent& event : speaker.events()) {
-        count += event.kind == ToneEvent::Kind::startTone && event.divisor == divisor ? 1 : 0;
-    }
-    return count;
-}
-
 TEST(WebSession, KeysTypedDuringTheTitleTuneAnswerTheNextPrompts) {
     WebSession web;
     web.page.typeAt(100ms, pageKey("KeyX", "x"));    // the title's key
@@ -77,7 +68,7 @@ TEST(WebSession, KeysTypedDuringTheTitleTuneAnswerTheNextPrompts) {
     const std::vector<ToneEvent> intro = playAlone(introTune).tones;
     const std::size_t notes = intro.size() - 1;
     EXPECT_EQ(fromFirstTone(web.speaker.events(), notes), fromFirstTone(intro, notes));
-    EXPECT_EQ(started(web.speaker, menuTuneLastNote), 1) << "the main menu came";
+    EXPECT_EQ(web.speaker.started(tuneNotes::menuTuneLast), 1) << "the main menu came";
     for (const FakePage::Sleep& sleep : web.page.sleeps) {
         EXPECT_NE(sleep.kind, PageSleep::awaitingKey) << "no prompt waited for its key";
     }

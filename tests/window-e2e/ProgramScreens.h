@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TestSession.h"
-#include "app/MainMenu.h"
 #include "console/FatalError.h"
 #include "console/ProgramEnd.h"
 #include "console/TextScreen.h"
+#include "session/MainMenu.h"
 #include "shell/Console.h"
 #include "shell/TitleScreen.h"
 

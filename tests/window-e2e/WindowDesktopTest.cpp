@@ -10,6 +10,7 @@
 #include "ProgramScreens.h"
 #include "WindowHarness.h"
 #include "WindowPictures.h"
+#include "WindowProgramTest.h"
 
 namespace zarnobel {
 namespace {
@@ -17,25 +18,21 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr int screenWidth = 1600;
-constexpr int screenHeight = 1000;
+constexpr int screenWidth = WindowProgramTest::displayWidth;
+constexpr int screenHeight = WindowProgramTest::displayHeight;
 
-class WindowOnADesktop : public testing::Test {
+class WindowOnADesktop : public WindowProgramTest {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
+        WindowProgramTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(manager_.running()) << "openbox did not start";
-        char pattern[] = "/tmp/zarnobel-desktop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        work_ = pattern;
-        std::ofstream(work_ / ".asoundrc") << "pcm.!default { type null }\n";
-        run_ = std::make_unique<e2e::WindowRun>(
-            display_, work_, std::map<std::string, std::string>{{"HOME", work_.string()}});
-        ASSERT_TRUE(run_->waitForWindow()) << "no window titled Zarnobel";
+        run_ = start();
+        ASSERT_FALSE(HasFailure()) << "no window to look at";
     }
     void TearDown() override {
         run_.reset();
-        fs::remove_all(work_);
+        WindowProgramTest::TearDown();
     }
 
     std::optional<std::string> property(const std::string& format, const std::string& name) {
@@ -43,9 +40,7 @@ class WindowOnADesktop : public testing::Test {
                                  {"xprop", "-id", run_->windowId(), "-notype", format, name});
     }
 
-    e2e::VirtualDisplay display_{screenWidth, screenHeight};
     e2e::WindowManager manager_{display_};
-    fs::path work_;
     std::unique_ptr<e2e::WindowRun> run_;
 };
 

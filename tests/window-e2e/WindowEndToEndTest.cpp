@@ -10,36 +10,24 @@
 
 #include "ChildProcess.h"
 #include "ProgramScreens.h"
+#include "TuneNotes.h"
 #include "WavAnalysis.h"
 #include "WindowHarness.h"
 #include "WindowPictures.h"
+#include "WindowProgramTest.h"
 
 namespace zarnobel {
 namespace {
 
 using namespace std::chrono_literals;
 
-class WindowEndToEnd : public testing::Test {
+class WindowEndToEnd : public WindowProgramTest {
   protected:
-    void SetUp() override {
-        ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
-        char pattern[] = "/tmp/zarnobel-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        work_ = pattern;
-        // No sound card: ALSA's null device takes the tones.
-        std::ofstream(work_ / ".asoundrc") << "pcm.!default { type null }\n";
+    // A run whose sound ALSA writes into a recording in the test's folder.
+    std::unique_ptr<e2e::WindowRun> startRecording() {
+        return start({.environment = {.asoundrc = test::soundRecordedInto(recording())}});
     }
-    void TearDown() override { std::filesystem::remove_all(work_); }
-
-    std::unique_ptr<e2e::WindowRun> start() {
-        auto run = std::make_unique<e2e::WindowRun>(
-            display_, work_, std::map<std::string, std::string>{{"HOME", work_.string()}});
-        EXPECT_TRUE(run->waitForWindow()) << "no window titled Zarnobel";
-        return run;
-    }
-
-    e2e::VirtualDisplay display_{1600, 1000};
-    std::filesystem::path work_;
+    [[nodiscard]] std::string recording() const { return (work_ / "OUT.wav").string(); }
 };
 
 TEST_F(WindowEndToEnd, TitleMainMenuPageAndExitPixelForPixel) {
@@ -88,14 +76,6 @@ TEST_F(WindowEndToEnd, ClosingTheWindowDuringAHugeReadEndsAtOnce) {
     EXPECT_EQ(run->waitExit(), std::optional<int>(0));
 }
 
-// A recording of the program's sound, written where the test can read it.
-std::string recordSoundIn(const std::filesystem::path& work) {
-    const std::string wavPath = (work / "OUT.wav").string();
-    std::ofstream(work / ".asoundrc") << "pcm.!default { type file; slave.pcm \"null\"; file \""
-                                      << wavPath << "\"; format \"wav\" }\n";
-    return wavPath;
-}
-
 // What a recording of introTune holds: its B notes sounded whole, and whether its G sounded.
 struct IntroTuneHeard {
     int wholeBs = 0;
@@ -103,7 +83,7 @@ struct IntroTuneHeard {
 };
 
 IntroTuneHeard introTuneIn(const std::string& wavPath) {
-    constexpr double introBHz = 1'193'180.0 / 4830;
+    constexpr double introBHz = 1'193'180.0 / tuneNotes::introTuneB;
     constexpr double introGHz = 1'193'180.0 / 6087;
     constexpr double introBToneTicks = 70;
     IntroTuneHeard heard;
@@ -127,12 +107,12 @@ IntroTuneHeard introTuneIn(const std::string& wavPath) {
 // such a run proves nothing either way, so the test tries again, up to three runs. Without the
 // close being answered during the wait, every run sounds the G.
 TEST_F(WindowEndToEnd, ClosingTheWindowDuringATuneEndsAtOnce) {
-    const std::string wavPath = recordSoundIn(work_);
+    const std::string wavPath = recording();
     IntroTuneHeard heard;
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::filesystem::remove(wavPath);
         {
-            auto run = start();
+            auto run = startRecording();
             run->close();
             ASSERT_EQ(run->waitExit(), std::optional<int>(0));
         }
@@ -160,7 +140,7 @@ TEST_F(WindowEndToEnd, KeysTypedDuringTunesAreReadInOrder) {
 
 // How often the recording sounds errorTune: its last note, D of octave 1, is in no other tune.
 int errorTunesIn(const std::string& wavPath) {
-    constexpr double errorTuneLastNoteHz = 1'193'180.0 / 8116;
+    constexpr double errorTuneLastNoteHz = 1'193'180.0 / tuneNotes::errorTuneLast;
     const auto recording = wav::readWav(wavPath);
     int count = 0;
     for (const auto& segment :
@@ -173,10 +153,10 @@ int errorTunesIn(const std::string& wavPath) {
 // The main menu answers each key it does not take with errorTune, and a key that gives no key
 // text with nothing: the recording counts the keys that arrived as key texts.
 TEST_F(WindowEndToEnd, ExtendedKeysThatTerminalsCannotSendReachThePrompt) {
-    const std::string wavPath = recordSoundIn(work_);
+    const std::string wavPath = recording();
     const Screens screens = screensFor({"x", "6"});
     {
-        auto run = start();
+        auto run = startRecording();
         ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[0])));
         run->key("x");
         ASSERT_TRUE(run->waitForPicture(shows(screens.atPolls[1])));
@@ -239,10 +219,10 @@ int beepsIn(const std::string& wavPath) {
 
 // The bell character sounds one short tone on the speaker once acceptTune has ended.
 TEST_F(WindowEndToEnd, BellIsAShortToneAfterTheTune) {
-    const std::string wavPath = recordSoundIn(work_);
+    const std::string wavPath = recording();
     std::ofstream(work_ / "recipe.lst", std::ios::binary) << "ding\a dong\r\n";
     {
-        auto run = start();
+        auto run = startRecording();
         run->key("x 3");
         ASSERT_TRUE(run->waitForPicture([](const e2e::Screenshot& shot) {
             // "ding dong" in 7 on 0 on row 1: the d's stem stands in its glyph's column 5.

@@ -15,6 +15,7 @@
 #include "TunesRecording.h"
 #include "WindowHarness.h"
 #include "WindowPictures.h"
+#include "WindowProgramTest.h"
 
 namespace zarnobel {
 namespace {
@@ -33,24 +34,8 @@ long residentKilobytes(pid_t process) {
     return -1;
 }
 
-class WindowUnderPressure : public testing::Test {
+class WindowUnderPressure : public WindowProgramTest {
   protected:
-    void SetUp() override {
-        ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
-        char pattern[] = "/tmp/zarnobel-pressure-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        work_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(work_); }
-
-    std::unique_ptr<e2e::WindowRun> start(const e2e::RunOptions& options = {}) {
-        auto run =
-            std::make_unique<e2e::WindowRun>(display_, work_, std::map<std::string, std::string>{},
-                                             std::vector<std::string>{"--window"}, options);
-        EXPECT_TRUE(run->waitForWindow()) << "no window titled Zarnobel";
-        return run;
-    }
-
     // The screen shown at a poll for a key: the title's key prompt (0) or the main menu's (1).
     static std::optional<e2e::Screenshot> promptShown(e2e::WindowRun& run, std::size_t poll) {
         static const Screens screens = screensFor({"x", "6"});
@@ -62,9 +47,6 @@ class WindowUnderPressure : public testing::Test {
     static std::optional<e2e::Screenshot> titleShown(e2e::WindowRun& run) {
         return promptShown(run, 0);
     }
-
-    e2e::VirtualDisplay display_{1600, 1000};
-    fs::path work_;
 };
 
 // A window far larger than the screen, whose pixels the memory limit cannot hold: the program

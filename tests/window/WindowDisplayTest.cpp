@@ -38,14 +38,6 @@ void pushWindowEvent(SDL_WindowEventID what) {
     SDL_PushEvent(&event);
 }
 
-std::vector<std::string> keyTexts(const DisplayEvents& events) {
-    std::vector<std::string> texts;
-    for (const ReportedKey& key : events.keys) {
-        texts.push_back(keyTextOf(key));
-    }
-    return texts;
-}
-
 // A look that does not wait, as the session's during a tune.
 DisplayEvents look(WindowDisplay& display) {
     return display.waitForEvents(
@@ -85,9 +77,8 @@ TEST_F(WindowEvents, KeysComeInTheOrderTypedWhateverIsWanted) {
     const DisplayEvents events = look(display);
     const std::vector<std::string> expected = {"a", keyTextFor(KeyPress{FunctionKey{1}, 0}), "b",
                                                "c"};
-    EXPECT_EQ(keyTexts(events), expected);
+    EXPECT_EQ(events.keys, expected);
     EXPECT_TRUE(events.keyPressed) << "F1 went down";
-    EXPECT_TRUE(events.repaint);
     EXPECT_FALSE(events.closed);
 }
 
@@ -110,14 +101,15 @@ TEST_F(WindowEvents, ALostPictureIsDrawnAgain) {
     display.show();
     ASSERT_TRUE(windowShows(*window, screen.grid(), screen.border(), true, scale));
 
+    // Spoilt as another window leaves it, without an event.
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 255));  // as another
-    EXPECT_FALSE(look(display).repaint);                                       // window leaves it
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 255));
+    look(display);
     display.show();
     EXPECT_FALSE(windowShows(*window, screen.grid(), screen.border(), true, scale))
         << "drawn again with nothing lost";
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
-    EXPECT_TRUE(look(display).repaint);
+    look(display);
     display.show();
     EXPECT_TRUE(windowShows(*window, screen.grid(), screen.border(), true, scale));
 }

@@ -92,7 +92,7 @@ TEST_F(WindowPixels, BlinkInBothPhasesFromTheClock) {
     grid[12][41] = Cell{.code = 'b', .foreground = 14, .background = 1};
     presenter.present(grid, 0, 0ns);
     EXPECT_TRUE(windowShows(grid, 0, true, 1));
-    ASSERT_EQ(presenter.nextChange(grid, 0ns), 228'571'429ns);
+    ASSERT_EQ(nextPictureChange(grid, 0ns), 228'571'429ns);
 
     EXPECT_TRUE(presenter.present(grid, 0, 228'571'429ns));
     EXPECT_TRUE(windowShows(grid, 0, false, 1)) << "the second phase shows only the background";
@@ -101,7 +101,7 @@ TEST_F(WindowPixels, BlinkInBothPhasesFromTheClock) {
     EXPECT_TRUE(windowShows(grid, 0, true, 1));
 
     grid[12][40].blink = false;
-    EXPECT_EQ(presenter.nextChange(grid, 0ns), std::nullopt) << "no blink, no wake";
+    EXPECT_EQ(nextPictureChange(grid, 0ns), std::nullopt) << "no blink, no wake";
 }
 
 TEST_F(WindowPixels, UnchangedScreenDrawsNothingAndAChangedCellShows) {

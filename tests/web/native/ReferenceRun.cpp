@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "TestSession.h"
-#include "app/ScreensRun.h"
 #include "picture/PictureGeometry.h"
 #include "picture/ScreenPicture.h"
+#include "session/ScreensRun.h"
 #include "sound/ToneClock.h"
 #include "sound/ToneGenerator.h"
 #include "web/WebPresenter.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TestSession.h"
-#include "app/MainMenu.h"
 #include "console/ProgramEnd.h"
+#include "session/MainMenu.h"
 #include "shell/TitleScreen.h"
 #include "sound/TickClock.h"
 #include "sound/ToneClock.h"

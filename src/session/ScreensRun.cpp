@@ -1,14 +1,14 @@
-#include "app/ScreensRun.h"
+#include "session/ScreensRun.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
 
-#include "app/MainMenu.h"
 #include "console/FatalError.h"
 #include "console/OutputFailure.h"
 #include "console/ProgramEnd.h"
+#include "session/MainMenu.h"
 #include "shell/TitleScreen.h"
 
 namespace zarnobel {

@@ -1,4 +1,4 @@
-#include "app/ProgramOptions.h"
+#include "session/ProgramOptions.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "session/Session.h"
 
 #include <chrono>
 #include <string_view>
@@ -26,8 +26,7 @@ Session::Session(Display& display, TickClock& clock, ToneGenerator& speaker, Pau
       clock_(clock),
       pause_(std::move(pause)),
       player_(clock, speaker),
-      keyboard_(*this),
-      console_{display_.screen(), keyboard_, player_, [this] { present(); },
+      console_{display_.screen(), *this, player_, [this] { present(); },
                [this](int fd, Console::KeyTest leaves, Console::LeaveLook leaveLook) {
                    return awaitFile(fd, leaves, leaveLook);
                }} {
@@ -58,19 +57,19 @@ void Session::present() {
 
 // Keys read before the input ended are still given; the end comes after the last of them. While
 // the screen cannot be seen, keys queued before it went stay queued.
-std::optional<std::string> Session::takeKey() {
+std::string Session::pollKey() {
     takeArrivedKeys();
     throwIfClosed();
     if (!display_.screenVisible()) {
-        return std::nullopt;
+        return {};
     }
     if (auto key = keys_.take()) {
-        return key;
+        return std::move(*key);
     }
     if (inputEnd_) {
         std::rethrow_exception(inputEnd_);
     }
-    return std::nullopt;
+    return {};
 }
 
 // A look that finds only keys without a text looks again, so that a key typed after them is
@@ -160,9 +159,9 @@ DisplayEvents Session::look(const EventWait& wait) {
 }
 
 void Session::take(const DisplayEvents& events) {
-    for (const ReportedKey& key : events.keys) {
-        if (std::string text = keyTextOf(key); !text.empty()) {
-            keys_.push(std::move(text));
+    for (const std::string& text : events.keys) {
+        if (!text.empty()) {
+            keys_.push(text);
         }
     }
     closed_ = closed_ || events.closed;

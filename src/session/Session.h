@@ -21,7 +21,7 @@
 
 namespace zarnobel {
 
-class Session : private KeySource {
+class Session : private Keyboard {
   public:
     // Lets a little time pass while nothing is to happen; a page gives control back meanwhile.
     using Pause = std::function<void(DisplayClock::duration)>;
@@ -46,7 +46,7 @@ class Session : private KeySource {
     void finish();
 
   private:
-    std::optional<std::string> takeKey() override;
+    std::string pollKey() override;
     void awaitKey() override;
 
     // Shows the screen, and rings a bell asked for since the last time once no tune sounds.
@@ -75,7 +75,6 @@ class Session : private KeySource {
     Pause pause_;
     TunePlayer player_;
     KeyQueue keys_;
-    Keyboard keyboard_;
     Console console_;
     std::function<void()> afterFirstShow_;
     bool bellPending_ = false;

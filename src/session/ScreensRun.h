@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/ProgramOptions.h"
-#include "app/Session.h"
+#include "session/ProgramOptions.h"
+#include "session/Session.h"
 
 namespace zarnobel {
 
