@@ -27,7 +27,7 @@ void ThreadTickClock::halt() {
     {
         const std::lock_guard lock(mutex_);
         quitting_ = true;
-        setRunning(false);
+        running_ = false;
     }
     wake_.notify_one();
     stepped_.notify_all();
@@ -51,7 +51,7 @@ std::uint64_t ThreadTickClock::start() {
     }
     ++starts_;
     nextTick_ = firstTickOfARun();
-    setRunning(true);
+    running_ = true;
     wake_.notify_one();
     return nextTick_;
 }
@@ -90,17 +90,15 @@ std::uint64_t ThreadTickClock::nowTick() const {
     return tickAtNanos(monotonicNanos() - epoch_);
 }
 
+// A thread that is late for its next step has not settled the sound beyond that step's tick: a
+// switch-off stamped now goes no further, so that nothing sounds on for longer than its ticks.
 std::uint64_t ThreadTickClock::currentTick() const {
+    const std::lock_guard lock(mutex_);
     const std::uint64_t stepped = currentTick_.load(std::memory_order_acquire);
-    if (!betweenSteps_.load(std::memory_order_acquire)) {
+    if (!running_ || stepping_) {
         return stepped;
     }
-    return std::max(stepped, nowTick());
-}
-
-void ThreadTickClock::setRunning(bool running) {
-    running_ = running;
-    betweenSteps_.store(running && !stepping_, std::memory_order_release);
+    return std::max(stepped, std::min(nowTick(), nextTick_));
 }
 
 void ThreadTickClock::run() {
@@ -134,7 +132,6 @@ void ThreadTickClock::step(std::uint64_t tick, std::unique_lock<std::mutex>& loc
     TickTarget& target = *target_;
     unsteppedTick_ = tick + 1;
     stepping_ = true;
-    setRunning(true);
     // Stored before the step, so that a switch-off stamped while it runs is never earlier than a
     // tone it starts.
     currentTick_.store(tick, std::memory_order_release);
@@ -148,9 +145,9 @@ void ThreadTickClock::step(std::uint64_t tick, std::unique_lock<std::mutex>& loc
     // owed to the run that ended.
     if (starts_ == startsBefore) {
         nextTick_ = std::max(next, tick + 1);
-        setRunning(more);
+        running_ = more;
     } else {
-        setRunning(true);
+        running_ = true;
     }
     stepped_.notify_all();
 }

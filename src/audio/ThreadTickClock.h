@@ -29,7 +29,8 @@ class ThreadTickClock final : public TickClock {
     // Blocks until at least one more tick step has run, or the clock is idle.
     void awaitTick();
     TimePoint tickTime(std::uint64_t tick) const override;
-    // While a step runs, its tick; between the steps of a run, the latest tick begun.
+    // While a step runs, its tick; between the steps of a run, the latest tick begun, up to the
+    // next step's.
     std::uint64_t currentTick() const override;
 
     // Ends the thread for good.
@@ -39,7 +40,6 @@ class ThreadTickClock final : public TickClock {
     void run();
     void tickWhileRunning(std::unique_lock<std::mutex>& lock);
     void step(std::uint64_t tick, std::unique_lock<std::mutex>& lock);
-    void setRunning(bool running);
     std::uint64_t nowTick() const;
     std::uint64_t firstTickOfARun() const;
 
@@ -56,7 +56,6 @@ class ThreadTickClock final : public TickClock {
     std::uint64_t unsteppedTick_ = 0;  // the first tick no step has run for
     bool stepping_ = false;
     std::atomic<std::uint64_t> currentTick_{0};  // the latest tick stepped
-    std::atomic<bool> betweenSteps_{false};      // running, and no step under way
     std::thread thread_;
 };
 
