@@ -246,7 +246,10 @@ void AlsaSpeaker::Stream::run() {
         sleepUntilMonotonic(nextRound);
     }
     // The last change is the switch-off that stopping stamped; nothing after it is heard. A
-    // change stamped far in the future is not waited for.
+    // change stamped far in the future is not waited for. The writes wait for room now, so that
+    // a device that is full (one whose long period frees room a period at a time) still takes
+    // the end of the sound.
+    alsa.pcmNonblock(pcm, 0);
     const std::int64_t latestDue = sampleAtNanos(monotonicNanos() - epoch, rate);
     renderUntil(std::min(renderer.lastChangeSample(), latestDue));
 }
