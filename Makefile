@@ -3,7 +3,7 @@
 PACKAGES := cmake ninja-build g++ clang pkg-config clang-format clang-tidy libclang-rt-14-dev \
             libvterm-dev libasound2-dev libgtest-dev libgmock-dev libbenchmark-dev \
             dpkg-dev file lintian desktop-file-utils man-db groff-base dialog stress-ng \
-            libunibilium-dev libncurses-dev locales less \
+            libunibilium-dev libncurses-dev locales less alsa-utils \
             libsdl2-dev libx11-dev vgabios xvfb xdotool x11-apps imagemagick x11-utils openbox \
             emscripten chromium firefox-esr pulseaudio pulseaudio-utils libasound2-plugins
 # The browser build alone needs only these (vgabios for the picture's font); its tests add the

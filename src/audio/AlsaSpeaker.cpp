@@ -27,12 +27,16 @@ namespace {
 struct SpeakerSettings {
     unsigned requestedRate = 48'000;
     // How far rendering stays behind real time: a change stamped with its tick that reaches the
-    // speaker up to this late is still placed on its own sample.
-    std::int64_t latencyNanos = 60'000'000;
-    std::int64_t renderPeriodNanos = 10'000'000;
-    // Silence the device holds before it starts, and again after an underrun, so that the render
-    // period's jitter does not starve it.
-    std::int64_t cushionNanos = 50'000'000;
+    // speaker up to this late is still placed on its own sample. The clock steps each change at
+    // its tick, so this is only for a clock thread that a busy machine holds up.
+    std::int64_t latencyNanos = 40'000'000;
+    // Each round renders what real time has added since the last: the longer, the fewer
+    // wake-ups, as long as the cushion outlasts a round with room to spare.
+    std::int64_t renderPeriodNanos = 40'000'000;
+    // Silence the device holds before it starts, and again after an underrun, so that a round
+    // that comes late does not starve it. With the latency, how long after its tick a change is
+    // heard (110 ms).
+    std::int64_t cushionNanos = 70'000'000;
     unsigned deviceBufferMicros = 250'000;
     // Silence rendered after the last change before the stream stops: no less than the device's
     // buffer, so that all it still holds is silence, and well above the pause between a key and
@@ -47,7 +51,9 @@ struct SpeakerSettings {
     // How long the end waits for the device to play out and close; a device that takes longer
     // (its writes or its drain hang) is left to the render thread, and the program goes on.
     std::chrono::milliseconds closeWait{1000};
-    unsigned devicePeriodMicros = 10'000;
+    // The device's period, as long as a render round: a sound server then wakes for the stream
+    // once a round.
+    unsigned devicePeriodMicros = 100'000;
     std::int16_t amplitude = 6000;
     std::size_t bufferFrames = 4096;
 };
@@ -243,7 +249,10 @@ void AlsaSpeaker::Stream::run() {
         sleepUntilMonotonic(nextRound);
     }
     // The last change is the switch-off that stopping stamped; nothing after it is heard. A
-    // change stamped far in the future is not waited for.
+    // change stamped far in the future is not waited for. The writes wait for room now, so that
+    // a device that is full (one whose long period frees room a period at a time) still takes
+    // the end of the sound.
+    alsa.pcmNonblock(pcm, 0);
     const std::int64_t latestDue = sampleAtNanos(monotonicNanos() - epoch, rate);
     renderUntil(std::min(renderer.lastChangeSample(), latestDue));
 }

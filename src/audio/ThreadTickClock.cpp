@@ -35,21 +35,34 @@ void ThreadTickClock::attach(TickTarget& target) {
     target_ = &target;
 }
 
-void ThreadTickClock::start() {
+// A run still under way is one its target has ended (the player starts only once its own run
+// is over): the new run replaces it, from its own first tick. A start during a step is counted,
+// so that the step, if it is going idle, does not undo it.
+std::uint64_t ThreadTickClock::start() {
     const std::lock_guard lock(mutex_);
     if (target_ == nullptr || quitting_) {
-        return;
+        return currentTick_.load(std::memory_order_acquire);
     }
-    // Counted even while running: a tick step that is just going idle must not undo this start.
     ++starts_;
-    startedAtTick_ = firstTickOfARun();
-    if (running_) {
-        return;
-    }
+    nextTick_ = firstTickOfARun();
     startThread();
     running_ = true;
-    nextTick_ = startedAtTick_;
     wake_.notify_one();
+    return nextTick_;
+}
+
+void ThreadTickClock::awaitTick(std::uint64_t tick) {
+    std::unique_lock lock(mutex_);
+    const TimePoint begins = tickTime(tick);
+    while (running_) {
+        if (nextTick_ <= tick) {
+            stepped_.wait(lock);  // a step due by then is still to run
+        } else if (std::chrono::steady_clock::now() < begins) {
+            stepped_.wait_until(lock, begins);
+        } else {
+            return;
+        }
+    }
 }
 
 // The thread starts with the first tune, so that a start draws its first screen without it; it
@@ -71,6 +84,10 @@ void ThreadTickClock::awaitTick() {
     stepped_.wait(lock, [&] { return stepsRun_ != seen || !running_; });
 }
 
+TickClock::TimePoint ThreadTickClock::tickTime(std::uint64_t tick) const {
+    return TimePoint(std::chrono::nanoseconds(epoch_ + tickStartNanos(tick)));
+}
+
 // The tick nearest to now, so that a run starts at most half a tick before or after its start;
 // a tick already stepped, or being stepped, is never stepped again.
 std::uint64_t ThreadTickClock::firstTickOfARun() const {
@@ -81,12 +98,19 @@ std::uint64_t ThreadTickClock::nowTick() const {
     return tickAtNanos(monotonicNanos() - epoch_);
 }
 
+// A thread that is late for its next step has not settled the sound beyond that step's tick: a
+// switch-off stamped now goes no further, so that nothing sounds on for longer than its ticks.
 std::uint64_t ThreadTickClock::currentTick() const {
-    return currentTick_.load(std::memory_order_acquire);
+    const std::lock_guard lock(mutex_);
+    const std::uint64_t stepped = currentTick_.load(std::memory_order_acquire);
+    if (!running_ || stepping_) {
+        return stepped;
+    }
+    return std::max(stepped, std::min(nowTick(), nextTick_));
 }
 
 void ThreadTickClock::run() {
-    // The kernel may otherwise defer each tick's wake-up by up to 50 us to batch it with others.
+    // The kernel may otherwise defer each wake-up by up to 50 us to batch it with others.
     ::prctl(PR_SET_TIMERSLACK, 1UL);
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -98,21 +122,16 @@ void ThreadTickClock::run() {
     }
 }
 
+// Sleeps until the next step is due, unless a start moves the run meanwhile.
 void ThreadTickClock::tickWhileRunning(std::unique_lock<std::mutex>& lock) {
-    std::uint64_t tick = nextTick_;
     while (running_) {
-        lock.unlock();
-        sleepUntilMonotonic(epoch_ + tickStartNanos(tick));
-        const std::uint64_t due = std::max(tick, nowTick());
-        lock.lock();
-        while (tick <= due && running_) {
-            step(tick++, lock);
-            if (restarted_) {  // a new run, from the first tick of its start
-                restarted_ = false;
-                tick = std::max(tick, startedAtTick_);
-                break;
-            }
+        const std::uint64_t tick = nextTick_;
+        const TimePoint due = tickTime(tick);
+        if (std::chrono::steady_clock::now() < due) {
+            wake_.wait_until(lock, due);
+            continue;
         }
+        step(tick, lock);
     }
 }
 
@@ -120,21 +139,23 @@ void ThreadTickClock::step(std::uint64_t tick, std::unique_lock<std::mutex>& loc
     const std::uint64_t startsBefore = starts_;
     TickTarget& target = *target_;
     unsteppedTick_ = tick + 1;
-    lock.unlock();
+    stepping_ = true;
     // Stored before the step, so that a switch-off stamped while it runs is never earlier than a
     // tone it starts.
     currentTick_.store(tick, std::memory_order_release);
+    lock.unlock();
     const bool more = target.tickStep(tick);
+    const std::uint64_t next = more ? target.nextStepTick(tick) : tick + 1;
     lock.lock();
+    stepping_ = false;
     ++stepsRun_;
-    if (!more) {
-        // Idle, unless a start came while the step ran; that start begins a run of its own, with
-        // none of the late ticks owed to the run that ended.
-        if (starts_ == startsBefore) {
-            running_ = false;
-        } else {
-            restarted_ = true;
-        }
+    // A start that came while the step ran begins a run of its own, with none of the late ticks
+    // owed to the run that ended.
+    if (starts_ == startsBefore) {
+        nextTick_ = std::max(next, tick + 1);
+        running_ = more;
+    } else {
+        running_ = true;
     }
     stepped_.notify_all();
 }

@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -31,7 +32,7 @@ Session::Session(Display& display, TickClock& clock, ToneGenerator& speaker, Pau
                    return awaitFile(fd, leaves, leaveLook);
                }} {
     player_.setBeforeWait([this] { present(); });
-    player_.setWhileWaiting([this] { attendDuringTune(); });
+    player_.setWhileWaiting([this](DisplayClock::time_point until) { attendDuringTune(until); });
 }
 
 // Nothing escapes: a failure on the way out (the output, no memory for the last screen) is
@@ -94,13 +95,24 @@ void Session::awaitKey() {
     throwIfClosed();
 }
 
-// Keys typed while the screen cannot be seen are read during tunes too, so that they are dropped
-// and none of them is left to act once it shows.
-void Session::attendDuringTune() {
-    const EventWant want = typedKeysAreDropped() ? EventWant::keysAndEvents : EventWant::eventsOnly;
-    take(look({.until = DisplayClock::now(), .want = want, .keyRoom = keys_.room()}));
-    throwIfClosed();
-    display_.show();
+// Waits on the display until the tune's next due tick, answering it meanwhile. Keys typed while
+// the screen cannot be seen are read during tunes too, so that they are dropped and none of them
+// is left to act once it shows; a look that finds keys looks again, so that all are had.
+void Session::attendDuringTune(DisplayClock::time_point until) {
+    for (;;) {
+        const EventWant want =
+            typedKeysAreDropped() ? EventWant::keysAndEvents : EventWant::eventsOnly;
+        const auto displayDue = display_.nextDeadline();
+        DisplayEvents events = look({.until = displayDue ? std::min(until, *displayDue) : until,
+                                     .want = want,
+                                     .keyRoom = keys_.room()});
+        take(events);
+        throwIfClosed();
+        display_.show();
+        if (!lookFoundKeys_ && DisplayClock::now() >= until) {
+            return;
+        }
+    }
 }
 
 // A file that has more at once (a regular one always has) costs one look and no present. A file
@@ -151,6 +163,7 @@ bool Session::typedKeysAreDropped() const {
 DisplayEvents Session::look(const EventWait& wait) {
     const bool dropKeys = typedKeysAreDropped();
     DisplayEvents events = display_.waitForEvents(wait);
+    lookFoundKeys_ = !events.keys.empty();
     if (dropKeys) {
         events.keys.clear();
         events.keyPressed = false;

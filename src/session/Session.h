@@ -51,9 +51,9 @@ class Session : private Keyboard {
 
     // Shows the screen, and rings a bell asked for since the last time once no tune sounds.
     void present();
-    // While a tune plays: a close ends the program at once, keys that cannot wait are kept, and
-    // the screen is shown again where it changed by itself.
-    void attendDuringTune();
+    // While a tune plays, until `until`: a close ends the program at once, keys that cannot wait
+    // are kept, and the screen is shown again where it changed by itself.
+    void attendDuringTune(DisplayClock::time_point until);
     void takeArrivedKeys();
     // Until fd has something to read, answering the display meanwhile; false when a key typed is
     // one that `leaves` names.
@@ -79,6 +79,7 @@ class Session : private Keyboard {
     std::function<void()> afterFirstShow_;
     bool bellPending_ = false;
     bool closed_ = false;
+    bool lookFoundKeys_ = false;  // the latest look had keys, dropped ones too
     std::exception_ptr inputEnd_;
     bool lastKeyAnswered_ = false;  // the fatal report's key has been had
     bool finished_ = false;

@@ -27,6 +27,10 @@ class ToneQueue {
     [[nodiscard]] bool full() const { return size_ == capacity; }
     [[nodiscard]] std::size_t size() const { return size_; }
 
+    // The record `index` places behind the first.
+    [[nodiscard]] const ToneRecord& operator[](std::size_t index) const {
+        return records_[(first_ + index) % capacity];
+    }
     // Appends behind the last record; the queue must not be full.
     void push(const ToneRecord& record);
     // Takes out the first record; the queue must not be empty.

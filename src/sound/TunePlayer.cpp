@@ -1,5 +1,8 @@
 #include "sound/TunePlayer.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "sound/SoundRecords.h"
 #include "sound/TuneReader.h"
 
@@ -14,7 +17,6 @@ TunePlayer::TunePlayer(TickClock& clock, ToneGenerator& generator)
 // leaves the earlier records queued but, with an idle clock, unsounded.
 void TunePlayer::play(std::string_view tune) {
     waitAnnounced_ = false;
-    attendedAt_.reset();
     bool appended = false;
     TuneReader reader(tune, settings_);
     while (const auto sound = reader.next()) {
@@ -32,8 +34,10 @@ void TunePlayer::play(std::string_view tune) {
         startClock();
     }
     if (settings_.mode == PlayMode::foreground) {
-        reachedLastNote_ = downToLastNote();
-        awaitUntil(lock, &TunePlayer::reachedLastNote);
+        if (const auto returnTick = downToLastNoteAt()) {
+            returnTick_ = *returnTick;
+            awaitUntil(lock, &TunePlayer::reachedReturnTick, &TunePlayer::returnTick);
+        }
     }
 }
 
@@ -41,32 +45,38 @@ void TunePlayer::stop() {
     const std::lock_guard lock(mutex_);
     queue_.clear();
     waitingNotes_ = 0;
-    ticksLeft_ = 0;
+    sounding_ = false;
     running_ = false;
     generator_.switchOff(clock_.currentTick());
 }
 
 bool TunePlayer::silent() const {
     const std::lock_guard lock(mutex_);
-    return ticksLeft_ == 0 && queue_.empty();
+    return !sounding_ && queue_.empty();
 }
 
 bool TunePlayer::tickStep(std::uint64_t tick) {
     const std::lock_guard lock(mutex_);
-    const bool more = advance(tick);
-    reachedLastNote_ = reachedLastNote_ || downToLastNote();
-    return more;
+    return advance(tick);
+}
+
+// Between two changes a step only counts a tick off the record sounding, which the ticks left
+// give by themselves: the clock need not step them.
+std::uint64_t TunePlayer::nextStepTick(std::uint64_t tick) const {
+    const std::lock_guard lock(mutex_);
+    return std::max(changeAt_, tick + 1);
 }
 
 bool TunePlayer::advance(std::uint64_t tick) {
     if (!running_) {
         return false;
     }
-    if (ticksLeft_ > 0 && --ticksLeft_ > 0) {
+    if (tick < changeAt_) {
         return true;
     }
     if (queue_.empty()) {
         generator_.switchOff(tick);
+        sounding_ = false;
         running_ = false;
         return false;
     }
@@ -74,9 +84,33 @@ bool TunePlayer::advance(std::uint64_t tick) {
     if (record.kind == ToneKind::note) {
         --waitingNotes_;
     }
-    ticksLeft_ = record.ticks;
+    changeAt_ = tick + record.ticks;
+    sounding_ = true;
     generator_.startTone(record.divisor, tick);
     return true;
+}
+
+// The tick at which waitingNotes is at most 1 and ticksLeft at most 1, as the tick steps go
+// on: the last tick of the record during which at most one note is still to start. Nothing
+// where that holds already with nothing sounding, or where the clock is idle.
+std::optional<std::uint64_t> TunePlayer::downToLastNoteAt() const {
+    if (!running_) {
+        return std::nullopt;
+    }
+    std::size_t unstarted = waitingNotes_;
+    if (unstarted <= 1) {
+        return sounding_ ? std::optional(changeAt_ - 1) : std::nullopt;
+    }
+    std::uint64_t recordStart = changeAt_;
+    for (std::size_t index = 0; index < queue_.size(); ++index) {
+        const ToneRecord& record = queue_[index];
+        unstarted -= record.kind == ToneKind::note ? 1 : 0;
+        if (unstarted <= 1) {
+            return recordStart + record.ticks - 1;
+        }
+        recordStart += record.ticks;
+    }
+    return std::nullopt;
 }
 
 std::uint16_t TunePlayer::waitingNotes() const {
@@ -86,7 +120,11 @@ std::uint16_t TunePlayer::waitingNotes() const {
 
 std::uint16_t TunePlayer::ticksLeft() const {
     const std::lock_guard lock(mutex_);
-    return ticksLeft_;
+    if (!sounding_) {
+        return 0;
+    }
+    const std::uint64_t now = clock_.currentTick();
+    return static_cast<std::uint16_t>(changeAt_ > now ? changeAt_ - now : 1);
 }
 
 // A full queue starts the clock and waits for it to take a record out.
@@ -94,7 +132,7 @@ void TunePlayer::append(const ToneRecord& record) {
     Lock lock(mutex_);
     if (queue_.full()) {
         startClock();
-        awaitUntil(lock, &TunePlayer::queueHasRoom);
+        awaitUntil(lock, &TunePlayer::queueHasRoom, &TunePlayer::nextChange);
     }
     queue_.push(record);
     if (record.kind == ToneKind::note) {
@@ -113,27 +151,29 @@ void TunePlayer::awaitGenerator() {
     announceWait();
     while (!generator_.awaitReady(whileWaitingPeriod)) {
         if (whileWaiting_) {
-            whileWaiting_();
+            whileWaiting_(std::chrono::steady_clock::now());
         }
     }
 }
 
-// Called with the lock held, as the clock expects.
+// Called with the lock held, as the clock expects. The run's first step takes the first record.
 void TunePlayer::startClock() {
     if (!running_) {
         running_ = true;
-        clock_.start();
+        sounding_ = false;
+        changeAt_ = clock_.start();
     }
 }
 
-// Lets the clock run, with the lock released, until `done` holds. An idle clock changes nothing
-// any more, so the wait ends with it too.
-void TunePlayer::awaitUntil(Lock& lock, Condition done) {
+// Lets the clock run, with the lock released, until `done` holds, which it does from tick `due`
+// on. An idle clock changes nothing any more, so the wait ends with it too.
+void TunePlayer::awaitUntil(Lock& lock, Condition done, DueTick due) {
     while (!(this->*done)() && running_) {
+        const std::uint64_t tick = (this->*due)();
         lock.unlock();
         announceWait();
-        clock_.awaitTick();
-        attendWhileWaiting();
+        attendUntil(tick);
+        clock_.awaitTick(tick);
         lock.lock();
     }
 }
@@ -148,25 +188,16 @@ void TunePlayer::announceWait() {
     }
 }
 
-// The wait already wakes at every tick, so the period is counted in ticks: no wake-up of its own,
-// and none at all without a hook. The hook runs with the lock released, where the clock's tick
-// steps go on, so an end thrown from it leaves no lock held; the tune is stopped before the end
-// leaves play, so that nothing sounds on while the program unwinds.
-void TunePlayer::attendWhileWaiting() {
+// The hook passes the time until the tick, so nothing wakes in between. It runs with the lock
+// released, where the clock's tick steps go on, so an end thrown from it leaves no lock held;
+// the tune is stopped before the end leaves play, so that nothing sounds on while the program
+// unwinds.
+void TunePlayer::attendUntil(std::uint64_t tick) {
     if (!whileWaiting_) {
         return;
     }
-    const std::uint64_t tick = clock_.currentTick();
-    if (!attendedAt_) {
-        attendedAt_ = tick;
-        return;
-    }
-    if (tick - *attendedAt_ < whileWaitingTicks) {
-        return;
-    }
-    attendedAt_ = tick;
     try {
-        whileWaiting_();
+        whileWaiting_(clock_.tickTime(tick));
     } catch (...) {
         stop();
         throw;

@@ -29,14 +29,15 @@ class TunePlayer : public TickTarget {
     void stop();
     // Called just before play waits, so that the screen is shown before the tune sounds.
     void setBeforeWait(std::function<void()> beforeWait) { beforeWait_ = std::move(beforeWait); }
-    // Called about every whileWaitingTicks ticks, only while play waits (for the generator, for the
-    // tune's end or for room in the queue), so that a display can answer its events during a tune.
-    // It may throw to end the program: the tune stops at once and the end goes on up through play.
-    void setWhileWaiting(std::function<void()> whileWaiting) {
-        whileWaiting_ = std::move(whileWaiting);
-    }
+    // Called while play waits (for the generator, for the tune's end or for room in the queue),
+    // so that a display can answer its events during a tune: it is to pass the time until
+    // `until`, when the wait's next tick begins (or return at once where that has passed). It
+    // may throw to end the program: the tune stops at once and the end goes on up through play.
+    using WhileWaiting = std::function<void(TickClock::TimePoint until)>;
+    void setWhileWaiting(WhileWaiting whileWaiting) { whileWaiting_ = std::move(whileWaiting); }
+    // How often the wait for a generator that is getting ready (with the clock idle) calls the
+    // hook, in ticks and in time.
     static constexpr std::uint64_t whileWaitingTicks = 8;  // 13.7 ms
-    // The same period while play waits for the generator to get ready, with the clock idle.
     static constexpr std::chrono::nanoseconds whileWaitingPeriod{
         static_cast<std::int64_t>(whileWaitingTicks) * tickNumerator * nanosPerSecond /
         tickDenominator};
@@ -44,6 +45,7 @@ class TunePlayer : public TickTarget {
     bool silent() const;
 
     bool tickStep(std::uint64_t tick) override;
+    [[nodiscard]] std::uint64_t nextStepTick(std::uint64_t tick) const override;
 
     // For tests and benchmarks.
     const TuneSettings& settings() const { return settings_; }
@@ -53,16 +55,19 @@ class TunePlayer : public TickTarget {
   private:
     using Lock = std::unique_lock<std::mutex>;
     using Condition = bool (TunePlayer::*)() const;
+    using DueTick = std::uint64_t (TunePlayer::*)() const;
 
     void awaitGenerator();
     void append(const ToneRecord& record);
     void startClock();
-    void awaitUntil(Lock& lock, Condition done);
+    void awaitUntil(Lock& lock, Condition done, DueTick due);
     void announceWait();
-    void attendWhileWaiting();
+    void attendUntil(std::uint64_t tick);
     bool queueHasRoom() const { return !queue_.full(); }
-    bool downToLastNote() const { return waitingNotes_ <= 1 && ticksLeft_ <= 1; }
-    bool reachedLastNote() const { return reachedLastNote_; }
+    bool reachedReturnTick() const { return clock_.currentTick() >= returnTick_; }
+    std::uint64_t nextChange() const { return changeAt_; }
+    std::uint64_t returnTick() const { return returnTick_; }
+    std::optional<std::uint64_t> downToLastNoteAt() const;
     bool advance(std::uint64_t tick);
 
     TickClock& clock_;
@@ -72,17 +77,16 @@ class TunePlayer : public TickTarget {
     mutable std::mutex mutex_;
     ToneQueue queue_;
     std::uint16_t waitingNotes_ = 0;
-    std::uint16_t ticksLeft_ = 0;
+    // While running: the tick at which the next step changes anything, the end of the record
+    // sounding (its ticks left run out there), or the first tick of the run while none sounds.
+    std::uint64_t changeAt_ = 0;
+    bool sounding_ = false;
     bool running_ = false;
-    // downToLastNote has held at some tick since play began its final wait. A late clock runs
-    // its missed ticks in one burst, and the one tick at which the tune is down to its last note
-    // may lie inside it, so the tick step keeps the fact for the waiting play.
-    bool reachedLastNote_ = false;
+    // The tick at which play's final wait ends: the tune is down to its last note.
+    std::uint64_t returnTick_ = 0;
     std::function<void()> beforeWait_;
     bool waitAnnounced_ = false;  // beforeWait_ has run during this play
-    std::function<void()> whileWaiting_;
-    // The tick at which whileWaiting_ last ran, or the first tick seen waiting in this play.
-    std::optional<std::uint64_t> attendedAt_;
+    WhileWaiting whileWaiting_;
 };
 
 }  // namespace zarnobel

@@ -10,12 +10,19 @@ namespace zarnobel {
 SteppedTickClock::SteppedTickClock(Now now, SleepUntil sleepUntil)
     : now_(std::move(now)), sleepUntil_(std::move(sleepUntil)) {}
 
-void SteppedTickClock::start() {
+std::uint64_t SteppedTickClock::start() {
     if (running_ || halted_ || target_ == nullptr) {
-        return;
+        return nextTick_;
     }
     running_ = true;
     nextTick_ = std::max(nearestTickAtNanos(now_()), nextTick_);
+    return nextTick_;
+}
+
+void SteppedTickClock::awaitTick(std::uint64_t tick) {
+    while (running_ && nextTick_ <= tick) {
+        awaitTick();
+    }
 }
 
 void SteppedTickClock::awaitTick() {

@@ -22,9 +22,13 @@ class SteppedTickClock final : public TickClock {
 
     void attach(TickTarget& target) override { target_ = &target; }
     // From idle, the run starts at the grid tick nearest to now, never at one already stepped.
-    void start() override;
+    std::uint64_t start() override;
     // Runs the ticks that are due; where none is, sleeps until the next one and runs it.
-    void awaitTick() override;
+    void awaitTick();
+    // Runs the ticks up to `tick`, as awaitTick does one by one.
+    void awaitTick(std::uint64_t tick) override;
+    // The ticks run only from the program's own waits: a time long past.
+    [[nodiscard]] TimePoint tickTime(std::uint64_t) const override { return {}; }
     [[nodiscard]] std::uint64_t currentTick() const override { return currentTick_; }
     void halt() override;
 

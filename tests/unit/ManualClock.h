@@ -4,24 +4,42 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <vector>
 
 #include "sound/TickClock.h"
+#include "sound/TickGrid.h"
 #include "sound/ToneGenerator.h"
 
 namespace zarnobel {
 
 class ManualClock : public TickClock {
   public:
+    // Steps every tick while running, or, as a clock that sleeps between changes, only the ticks
+    // its target names.
+    enum class Steps { everyTick, changesOnly };
+    explicit ManualClock(Steps steps = Steps::everyTick)
+        : stepsEveryTick_(steps == Steps::everyTick) {}
+
     void attach(TickTarget& target) override { target_ = &target; }
-    void start() override { running_ = !halted_; }
-    // Runs the next tick itself; returns at once while idle.
-    void awaitTick() override {
-        if (running_) {
+    // The run's first step is the next tick's.
+    std::uint64_t start() override {
+        running_ = !halted_;
+        nextStep_ = tick_ + 1;
+        return nextStep_;
+    }
+    // Runs the ticks up to `tick` itself; returns at once while idle.
+    void awaitTick(std::uint64_t tick) override {
+        while (running_ && tick_ < tick) {
             runTicks(1);
         }
+    }
+    // The grid's time of the tick counted from the steady clock's own zero: long past, so that a
+    // wait until then never sleeps, and each tick's own.
+    TimePoint tickTime(std::uint64_t tick) const override {
+        return TimePoint(std::chrono::nanoseconds(tickStartNanos(tick)));
     }
     // The latest tick: the number of ticks that have passed so far, 0 before the first.
     std::uint64_t currentTick() const override { return tick_; }
@@ -31,13 +49,17 @@ class ManualClock : public TickClock {
     }
 
     bool running() const { return running_; }
+    // The tick steps run so far.
+    std::uint64_t steps() const { return steps_; }
 
     // Lets `count` ticks pass; the tick step runs at each of them while the clock is running.
     void runTicks(std::uint64_t count) {
         for (; count > 0; --count) {
             ++tick_;
-            if (running_ && target_ != nullptr) {
+            if (running_ && target_ != nullptr && (stepsEveryTick_ || tick_ == nextStep_)) {
+                ++steps_;
                 running_ = target_->tickStep(tick_);
+                nextStep_ = running_ ? target_->nextStepTick(tick_) : tick_ + 1;
             }
         }
     }
@@ -52,8 +74,11 @@ class ManualClock : public TickClock {
     }
 
   private:
+    bool stepsEveryTick_;
     TickTarget* target_ = nullptr;
     bool running_ = false;
+    std::uint64_t nextStep_ = 0;
+    std::uint64_t steps_ = 0;
     bool halted_ = false;
     std::uint64_t tick_ = 0;
 };

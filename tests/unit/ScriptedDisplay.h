@@ -34,6 +34,8 @@ class ScriptedDisplay : public Display {
     // kind reports them, before the script goes on.
     std::vector<std::string> burst;
     bool visible = true;  // the screen can be seen
+    // When the display wants to be shown again by itself (a blink).
+    std::optional<DisplayClock::time_point> deadline;
     // Keys typed while a file is read, one to each wait on it.
     std::vector<std::string> typedDuringFileWaits;
     int stalledFileLooks = 0;
@@ -47,7 +49,7 @@ class ScriptedDisplay : public Display {
     }
     void ring() override { ++rings_; }
     bool screenVisible() const override { return visible; }
-    std::optional<DisplayClock::time_point> nextDeadline() const override { return std::nullopt; }
+    std::optional<DisplayClock::time_point> nextDeadline() const override { return deadline; }
     // A descriptor watched is taken to be readable (files are what tests read), but for the
     // first stalledFileLooks looks at it.
     DisplayEvents waitForEvents(const EventWait& wait) override {
@@ -72,6 +74,7 @@ class ScriptedDisplay : public Display {
         }
         if (want == EventWant::eventsOnly) {
             ++tuneLooks_;
+            tuneLooksUntil_.push_back(until);
             return events;
         }
         if (!until || *until > DisplayClock::now()) {
@@ -110,6 +113,10 @@ class ScriptedDisplay : public Display {
     int shows() const { return shows_; }
     int rings() const { return rings_; }
     int tuneLooks() const { return tuneLooks_; }
+    // How long each look during a tune was to wait.
+    const std::vector<std::optional<DisplayClock::time_point>>& tuneLooksUntil() const {
+        return tuneLooksUntil_;
+    }
     int fileWaits() const { return fileWaits_; }
     int givenBack() const { return givenBack_; }
     const std::string& report() const { return report_; }
@@ -124,6 +131,7 @@ class ScriptedDisplay : public Display {
     int shows_ = 0;
     int rings_ = 0;
     int tuneLooks_ = 0;
+    std::vector<std::optional<DisplayClock::time_point>> tuneLooksUntil_;
     int fileWaits_ = 0;
     int givenBack_ = 0;
 };

@@ -96,6 +96,29 @@ TEST(SessionStart, WhatWaitsForTheFirstScreenRunsOnceItIsShown) {
     EXPECT_EQ(tonesWhenRun, std::vector<std::size_t>{0});
 }
 
+// During a tune the session waits on the display once, until the tick play returns at (or the
+// display's own deadline, where that comes first), not at every few ticks.
+TEST(SessionTune, WaitsOnTheDisplayUntilTheTickPlayReturnsAt) {
+    constexpr std::uint64_t menuTuneReturn = 1 + 201;
+    struct Case {
+        std::optional<std::uint64_t> displayDeadlineTick;
+        std::uint64_t lookUntilTick;
+    };
+    const Case cases[] = {{std::nullopt, menuTuneReturn}, {50, 50}, {500, menuTuneReturn}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.displayDeadlineTick.value_or(0));
+        TestSession run;
+        if (test.displayDeadlineTick) {
+            run.display.deadline = run.clock.tickTime(*test.displayDeadlineTick);
+        }
+        run.player().play(menuTune);
+        EXPECT_EQ(run.clock.currentTick(), menuTuneReturn);
+        const std::vector<std::optional<DisplayClock::time_point>> expected = {
+            run.clock.tickTime(test.lookUntilTick)};
+        EXPECT_EQ(run.display.tuneLooksUntil(), expected);
+    }
+}
+
 // However many bell characters came, one bell, and only once no tune sounds.
 TEST(SessionBell, RingsOncePerShowAfterTheTune) {
     TestSession run({"x", "y"});

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -177,6 +178,88 @@ TEST(ThreadTickClock, AwaitTickReturnsAtOnceWhileIdle) {
     clock.awaitTick();
     clock.awaitTick();
     EXPECT_TRUE(target.steps().empty());
+}
+
+// A target that names the tick of its next change: the clock steps that tick and none before,
+// never early. `gaps` gives each step's distance to the next; past its end the run goes idle.
+class SparseTarget : public RecordingTarget {
+  public:
+    explicit SparseTarget(std::vector<std::uint64_t> gaps)
+        : RecordingTarget([this](std::size_t count) { return count <= gaps_.size(); }),
+          gaps_(std::move(gaps)) {}
+    std::uint64_t nextStepTick(std::uint64_t tick) const override {
+        const std::size_t stepped = steps().size();
+        return tick + gaps_[std::min(stepped, gaps_.size()) - 1];
+    }
+
+  private:
+    std::vector<std::uint64_t> gaps_;
+};
+
+// Waits, with a generous deadline, until the target has seen `steps` steps.
+bool awaitStepsBy(const RecordingTarget& target, std::size_t steps, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (target.steps().size() < steps) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Between the changes its target names the clock sleeps: it steps exactly those ticks, each on
+// its own time, and goes idle when the target says so.
+TEST(ThreadTickClock, StepsOnlyTheTicksItsTargetNames) {
+    ThreadTickClock clock;
+    SparseTarget target({30, 1, 7, 12});
+    target.watch(clock);
+    clock.attach(target);
+    const std::uint64_t first = clock.start();
+    ASSERT_TRUE(awaitStepsBy(target, 5, std::chrono::seconds(10)));
+    clock.awaitTick(first + 100);  // idle by then
+    const auto steps = target.steps();
+    ASSERT_EQ(steps.size(), 5U);
+    const std::uint64_t expected[] = {first, first + 30, first + 31, first + 38, first + 50};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].tick, expected[i]) << "step " << i;
+        EXPECT_GE(steps[i].sinceEpoch, tickStartNanos(steps[i].tick)) << "step " << i << " early";
+        EXPECT_EQ(steps[i].currentTick, steps[i].tick) << "step " << i;
+    }
+}
+
+// A start while the clock sleeps towards a change far ahead (the player stopped its run and
+// began the next tune) wakes it: the new run's first step comes at the tick the start named.
+TEST(ThreadTickClock, AStartWhileItSleepsWakesItForTheNewRun) {
+    ThreadTickClock clock;
+    constexpr std::uint64_t minuteOfTicks = 35'000;
+    SparseTarget target({minuteOfTicks, minuteOfTicks, minuteOfTicks});
+    target.watch(clock);
+    clock.attach(target);
+    clock.start();
+    ASSERT_TRUE(awaitStepsBy(target, 1, std::chrono::seconds(10)));
+    const std::uint64_t restart = clock.start();
+    ASSERT_TRUE(awaitStepsBy(target, 2, std::chrono::seconds(10))) << "slept through the start";
+    const auto steps = target.steps();
+    EXPECT_EQ(steps[1].tick, restart);
+    EXPECT_LT(steps[1].tick, steps[0].tick + minuteOfTicks);
+    EXPECT_GE(steps[1].sinceEpoch, tickStartNanos(steps[1].tick));
+    clock.halt();
+}
+
+// A wait for a tick between two changes ends once that tick has begun, though no step runs for
+// it; a wait for a change ends once its step has run.
+TEST(ThreadTickClock, AwaitTickEndsAtATickWithoutAStepAndAfterTheStepOfAChange) {
+    ThreadTickClock clock;
+    SparseTarget target({40, 40});
+    clock.attach(target);
+    const std::uint64_t first = clock.start();
+    clock.awaitTick(first + 20);
+    EXPECT_GE(sinceEpoch(), tickStartNanos(first + 20));
+    EXPECT_EQ(target.steps().size(), 1U);
+    clock.awaitTick(first + 40);
+    ASSERT_EQ(target.steps().size(), 2U);
+    EXPECT_EQ(target.steps()[1].tick, first + 40);
 }
 
 // After halt no step runs, so the target may go before the clock does.

@@ -12,6 +12,7 @@
 #include "audio/ThreadTickClock.h"
 #include "console/FatalError.h"
 #include "shell/Tunes.h"
+#include "sound/TickGrid.h"
 
 namespace zarnobel {
 namespace {
@@ -227,36 +228,43 @@ TEST(TunePlayerBeforeWaitTest, TheScreenIsShownOnceJustBeforePlayBlocks) {
     }
 }
 
-// The hook runs at every whileWaitingTicks-th tick of a wait, counted from the first tick play
-// waits for, and never outside play's waits: not for a tune that needs no wait, not in
+// The hook is handed the time of the tick its wait is for, once a wait: the first tick of the
+// run or the end of the record sounding where play waits for room, the tick play returns at for
+// the tune's end. It never runs outside play's waits: not for a tune that needs no wait, not in
 // background mode, not while the tune plays on after play has returned.
-TEST(TunePlayerWhileWaitingTest, RunsEveryPeriodOnlyWhilePlayWaits) {
-    constexpr std::uint64_t period = TunePlayer::whileWaitingTicks;
+TEST(TunePlayerWhileWaitingTest, PassesTheTimeUntilTheTickEachWaitIsFor) {
+    struct Call {
+        std::uint64_t at;
+        std::uint64_t until;
+        bool operator==(const Call&) const = default;
+    };
     struct Case {
         std::string tune;
         std::uint64_t waitedTicks;  // how long play waits, from the first tick on
+        std::vector<Call> calls;
     };
     const Case cases[] = {
-        {"C", 0},
-        {"MBCDEFG", 0},
-        {"CD", quarterTone},
-        {"CDE", quarterNote + quarterTone},
-        // Background, but the 40th record waits for room until the 2nd record leaves.
-        {"MB" + repeated("C", 20), 1 + quarterTone},
+        {"C", 0, {}},
+        {"MBCDEFG", 0, {}},
+        {"CD", quarterTone, {{0, quarterTone}}},
+        {"CDE", quarterNote + quarterTone, {{0, quarterNote + quarterTone}}},
+        // Background, but the 39th record waits for the first to start and the 40th for the
+        // second, the first tone's gap.
+        {"MB" + repeated("C", 20), 1 + quarterTone, {{0, 1}, {1, 1 + quarterTone}}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.tune);
         PlayerRig rig;
-        std::vector<std::uint64_t> calledAt;
-        rig.player.setWhileWaiting([&] { calledAt.push_back(rig.clock.currentTick()); });
+        std::vector<Call> calls;
+        rig.player.setWhileWaiting([&](TickClock::TimePoint until) {
+            const auto nanos =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch());
+            calls.push_back({rig.clock.currentTick(), tickAtNanos(nanos.count())});
+        });
         EXPECT_EQ(rig.ticksToPlay(test.tune), test.waitedTicks);
-        std::vector<std::uint64_t> expected;
-        for (std::uint64_t tick = 1 + period; tick <= test.waitedTicks; tick += period) {
-            expected.push_back(tick);
-        }
-        EXPECT_EQ(calledAt, expected);
+        EXPECT_EQ(calls, test.calls);
         rig.clock.runUntilIdle();
-        EXPECT_EQ(calledAt.size(), expected.size()) << "called after play returned";
+        EXPECT_EQ(calls.size(), test.calls.size()) << "called after play returned";
     }
 }
 
@@ -264,19 +272,28 @@ TEST(TunePlayerWhileWaitingTest, RunsEveryPeriodOnlyWhilePlayWaits) {
 // free; the next tune plays as usual.
 TEST(TunePlayerWhileWaitingTest, AnEndThrownFromTheHookStopsTheTuneAndLeavesPlay) {
     struct WindowClosed {};
-    for (const std::string& tune : {std::string("CDEFG"), repeated("C", 30)}) {
-        SCOPED_TRACE(tune);
+    struct Case {
+        std::string tune;
+        int throwingCall;
+        std::uint64_t endedAt;
+    };
+    const Case cases[] = {
+        {"CDEFG", 1, 0},
+        // The third wait for room: once the clock has played the first tone.
+        {repeated("C", 30), 3, 1 + quarterTone},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.tune);
         PlayerRig rig;
         int calls = 0;
-        rig.player.setWhileWaiting([&] {
-            if (++calls == 3) {
+        rig.player.setWhileWaiting([&](TickClock::TimePoint) {
+            if (++calls == test.throwingCall) {
                 throw WindowClosed{};
             }
         });
-        EXPECT_THROW(rig.player.play(tune), WindowClosed);
-        const std::uint64_t endedAt = 1 + 3 * TunePlayer::whileWaitingTicks;
-        EXPECT_EQ(rig.clock.currentTick(), endedAt);
-        EXPECT_EQ(rig.events().back(), switchedOff(endedAt));
+        EXPECT_THROW(rig.player.play(test.tune), WindowClosed);
+        EXPECT_EQ(rig.clock.currentTick(), test.endedAt);
+        EXPECT_EQ(rig.events().back(), switchedOff(test.endedAt));
         EXPECT_TRUE(rig.player.silent());
         EXPECT_EQ(rig.player.waitingNotes(), 0u);
         rig.clock.runTicks(1);
@@ -285,7 +302,44 @@ TEST(TunePlayerWhileWaitingTest, AnEndThrownFromTheHookStopsTheTuneAndLeavesPlay
         rig.player.setWhileWaiting({});
         rig.speaker.clear();
         EXPECT_EQ(rig.ticksToPlay("CD"), quarterTone);
-        EXPECT_EQ(rig.events().front(), toneStarted(middleC, endedAt + 2));
+        EXPECT_EQ(rig.events().front(), toneStarted(middleC, test.endedAt + 2));
+    }
+}
+
+// A clock that steps only the ticks the player names gives the very tones, and play returns at
+// the very tick, as one that steps every tick: the player's own tunes, a tune that fills the
+// queue, and one queued behind the tail of another. Each step changes the sound.
+TEST(TunePlayerOnAClockThatSleepsTest, StepsOnlyAtChangesWithTheTonesOfEveryTick) {
+    const std::vector<std::string> tunes[] = {
+        {std::string(introTune)},
+        {std::string(menuTune)},
+        {std::string(errorTune)},
+        {std::string(acceptTune)},
+        {repeated("C", 20)},
+        {"MLT255L64CL1C"},
+        {std::string(menuTune), std::string(acceptTune)},
+        {"MBCDE", "MF"},
+    };
+    for (const auto& strings : tunes) {
+        SCOPED_TRACE(strings.front());
+        PlayerRig everyTick;
+        ManualClock sleepingClock(ManualClock::Steps::changesOnly);
+        RecordingToneGenerator speaker;
+        TunePlayer player(sleepingClock, speaker);
+        for (const std::string& tune : strings) {
+            SCOPED_TRACE(tune);
+            EXPECT_EQ(everyTick.ticksToPlay(tune), [&] {
+                const std::uint64_t begin = sleepingClock.currentTick();
+                player.play(tune);
+                return sleepingClock.currentTick() - begin;
+            }());
+            EXPECT_EQ(player.waitingNotes(), everyTick.player.waitingNotes());
+            EXPECT_EQ(player.ticksLeft(), everyTick.player.ticksLeft());
+        }
+        everyTick.clock.runUntilIdle();
+        sleepingClock.runUntilIdle();
+        EXPECT_EQ(speaker.events(), everyTick.events());
+        EXPECT_EQ(sleepingClock.steps(), speaker.events().size());
     }
 }
 
@@ -319,8 +373,9 @@ TEST(TunePlayerOpeningDeviceTest, TheTuneWaitsForTheDeviceAndThenStartsOnItsFirs
     TunePlayer player(clock, speaker);
     std::vector<std::string> calls;
     player.setBeforeWait([&] { calls.push_back("shown@" + std::to_string(clock.currentTick())); });
-    player.setWhileWaiting(
-        [&] { calls.push_back("attended@" + std::to_string(clock.currentTick())); });
+    player.setWhileWaiting([&](TickClock::TimePoint) {
+        calls.push_back("attended@" + std::to_string(clock.currentTick()));
+    });
     player.play(introTune);
     const std::vector<std::string> expectedCalls = {"shown@0", "attended@8", "attended@16",
                                                     "attended@24"};
@@ -345,7 +400,7 @@ TEST(TunePlayerOpeningDeviceTest, AnEndThrownWhileWaitingForTheDeviceLeavesNothi
     ManualClock clock;
     OpeningToneGenerator speaker(clock, 5);
     TunePlayer player(clock, speaker);
-    player.setWhileWaiting([] { throw WindowClosed{}; });
+    player.setWhileWaiting([](TickClock::TimePoint) { throw WindowClosed{}; });
     EXPECT_THROW(player.play(introTune), WindowClosed);
     EXPECT_TRUE(player.silent());
     EXPECT_FALSE(clock.running());
