@@ -16,6 +16,9 @@ class TickTarget {
     virtual ~TickTarget() = default;
     // Runs the tick step for tick number `tick`; returns false when the clock is to go idle.
     virtual bool tickStep(std::uint64_t tick) = 0;
+    // How many of the next tick steps only count down, with nothing to be seen until the step
+    // after them: a clock may run them late, together with that step. 0: every step matters.
+    [[nodiscard]] virtual std::uint64_t quietTicks() const { return 0; }
 };
 
 class TickClock {

@@ -58,6 +58,15 @@ bool TunePlayer::tickStep(std::uint64_t tick) {
     return more;
 }
 
+std::uint64_t TunePlayer::quietTicks() const {
+    const std::lock_guard lock(mutex_);
+    if (!running_ || ticksLeft_ < 2) {
+        return 0;
+    }
+    const std::uint64_t countdown = ticksLeft_ - 1U;
+    return waitingNotes_ <= 1 ? countdown - 1U : countdown;
+}
+
 bool TunePlayer::advance(std::uint64_t tick) {
     if (!running_) {
         return false;

@@ -44,6 +44,9 @@ class TunePlayer : public TickTarget {
     bool silent() const;
 
     bool tickStep(std::uint64_t tick) override;
+    // The steps within a record up to its last tick, and up to the one before where that may
+    // bring the tune down to its last note (the tick at which a foreground play returns).
+    [[nodiscard]] std::uint64_t quietTicks() const override;
 
     // For tests and benchmarks.
     const TuneSettings& settings() const { return settings_; }

@@ -24,8 +24,14 @@ void SteppedTickClock::awaitTick() {
     }
     const std::uint64_t before = nextTick_;
     runDueTicks();
-    if (running_ && nextTick_ == before) {
-        sleepUntil_(tickStartNanos(nextTick_));
+    while (running_ && nextTick_ == before) {
+        std::int64_t until = nextChangeNanos();
+        if (wakeLimit_) {
+            if (const std::optional<std::int64_t> limit = wakeLimit_()) {
+                until = std::min(until, std::max(now_() + *limit, tickStartNanos(nextTick_)));
+            }
+        }
+        sleepUntil_(until);
         runDueTicks();
     }
 }
@@ -42,11 +48,15 @@ bool SteppedTickClock::step() {
     return running_;
 }
 
-std::optional<std::int64_t> SteppedTickClock::nanosToNextTick() const {
+std::int64_t SteppedTickClock::nextChangeNanos() const {
+    return tickStartNanos(nextTick_ + target_->quietTicks());
+}
+
+std::optional<std::int64_t> SteppedTickClock::nanosToNextChange() const {
     if (!running_) {
         return std::nullopt;
     }
-    return tickStartNanos(nextTick_) - now_();
+    return nextChangeNanos() - now_();
 }
 
 void SteppedTickClock::halt() {

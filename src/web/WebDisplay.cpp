@@ -8,7 +8,16 @@
 namespace zarnobel {
 
 WebDisplay::WebDisplay(Page& page, SteppedTickClock& clock, std::function<void()> beep)
-    : page_(page), clock_(clock), presenter_(page), beep_(std::move(beep)), start_(page.now()) {}
+    : page_(page), clock_(clock), presenter_(page), beep_(std::move(beep)), start_(page.now()) {
+    // A tune's long tone leaves the blink its times.
+    clock_.setWakeLimit([this]() -> std::optional<std::int64_t> {
+        if (const auto deadline = nextDeadline()) {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - page_.now())
+                .count();
+        }
+        return std::nullopt;
+    });
+}
 
 DisplayTime WebDisplay::now() const {
     return page_.now() - start_;
@@ -41,10 +50,10 @@ DisplayEvents WebDisplay::waitForEvents(const EventWait& wait) {
     }
 }
 
-// The wait's end, or the next tick of a tune that plays on while the program waits.
+// The wait's end, or the next change of a tune that plays on while the program waits.
 std::optional<DisplayClock::time_point> WebDisplay::wakeTime(
     std::optional<DisplayClock::time_point> until) const {
-    const std::optional<std::int64_t> toTick = clock_.nanosToNextTick();
+    const std::optional<std::int64_t> toTick = clock_.nanosToNextChange();
     if (!toTick) {
         return until;
     }

@@ -72,7 +72,9 @@
     let resting = false;  // suspended by this player, or about to be
     let resumeAsked = null;
     let pollTimer = null;
+    // One timer for the rest, however many tones stop before it: it looks again at restAt.
     let restTimer = null;
+    let restAt = null;  // the audio clock's time after which the context may rest
     // The browser makes a square wave's tables for the first square oscillator: here, not at
     // the first tone.
     context.createOscillator().type = 'square';
@@ -166,22 +168,25 @@
     }
 
     function armRest(fromAudio) {
-      restTimer = cancel(restTimer);
-      const wait = Math.max(0, fromAudio - context.currentTime) + restAfterSeconds;
-      restTimer = setTimer(rest, wait * 1000);
+      restAt = Math.max(fromAudio, context.currentTime) + restAfterSeconds;
+      if (restTimer === null) {
+        restTimer = setTimer(rest, (restAt - context.currentTime) * 1000);
+      }
     }
 
-    // Suspends the context once its last tone has sounded; a clock that has not got there yet is
-    // waited for.
+    // Suspends the context once its last tone has sounded and the rest's time has come; a clock
+    // that has not got there yet is waited for.
     function rest() {
       restTimer = null;
-      if (pending.length > 0 || sounding !== null || context.state !== 'running') {
+      if (restAt === null || pending.length > 0 || sounding !== null
+        || context.state !== 'running') {
         return;
       }
-      if (lastStop !== null && context.currentTime < lastStop.audio) {
-        armRest(lastStop.audio);
+      if (context.currentTime < restAt) {
+        restTimer = setTimer(rest, (restAt - context.currentTime) * 1000);
         return;
       }
+      restAt = null;
       resting = true;
       moving = false;
       look = null;
@@ -233,7 +238,7 @@
     // A tone from `atSeconds` on the page's clock; `tone`, if given, receives where it was put on
     // the audio clock (contextStart, scheduledAt).
     function startTone(frequency, atSeconds, tone) {
-      restTimer = cancel(restTimer);
+      restAt = null;
       if (resting) {
         askResume();
       }

@@ -247,7 +247,9 @@
         }
         page.awaitingKey = kind === sleepKinds.awaitingKey;
         if (milliseconds >= 0) {
-          timer = setTimeout(done, milliseconds);
+          // A timer counts whole milliseconds and drops the rest: rounded down it would wake the
+          // program before its time, only to sleep again.
+          timer = setTimeout(done, Math.ceil(milliseconds));
         }
       });
     },
