@@ -11,10 +11,9 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const { openBrowser, siteFolder } = require('../tests/web/browser.js');
+const { openBrowser, addProbes, siteFolder } = require('../tests/web/browser.js');
 
 const runs = Number(process.argv[2] || 7);
-const awaitingKey = 2;  // the kind of sleep of a prompt that waits with every key taken
 
 function siteSizes() {
   const names = fs.readdirSync(siteFolder).filter(
@@ -48,23 +47,24 @@ function watchPage() {
     window.benchMarks.fromService = navigator.serviceWorker.controller !== null;
     window.zarnobel.ready.then(() => {
       window.benchMarks.ready = performance.now();
+      const page = window.zarnobel.page;
+      const sleep = page.sleep;
+      page.sleep = (milliseconds, kind) => {
+        const prompts = window.benchMarks.prompts;
+        if (kind.atPrompt && prompts.length === page.keysTaken) {
+          prompts.push(performance.now());
+        }
+        return sleep(milliseconds, kind);
+      };
     });
-    const page = window.zarnobel.page;
-    const sleep = page.sleep;
-    page.sleep = (milliseconds, kind) => {
-      const prompts = window.benchMarks.prompts;
-      if (kind === awaitingKey && prompts.length === page.keysTaken) {
-        prompts.push(performance.now());
-      }
-      return sleep(milliseconds, kind);
-    };
   });
 }
 
 async function oneRun(context, url) {
   const page = await context.newPage();
   await page.setViewport({ width: 1600, height: 1000 });
-  await page.evaluateOnNewDocument(`const awaitingKey = ${awaitingKey}; (${watchPage})();`);
+  await addProbes(page);
+  await page.evaluateOnNewDocument(`(${watchPage})();`);
   await page.goto(url);
   await page.waitForFunction(() => window.benchMarks.ready !== undefined);
   await page.click('#start');
@@ -94,6 +94,7 @@ async function visits(session, repeat) {
     if (repeat) {
       // the first visit fills the service worker's cache; the next one is measured
       const page = await context.newPage();
+      await addProbes(page);
       await page.goto(session.url);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.close();
@@ -116,6 +117,7 @@ async function atRest(session) {
   const context = await session.browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    await addProbes(page);
     await page.setViewport({ width: 1600, height: 1000 });
     await page.goto(session.url);
     await page.evaluate(() => window.zarnobel.ready);
@@ -158,6 +160,7 @@ async function duringTunes(session) {
   const context = await session.browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    await addProbes(page);
     await page.setViewport({ width: 1600, height: 1000 });
     await page.goto(session.url);
     await page.evaluate(() => window.zarnobel.ready);
