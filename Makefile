@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ clang pkg-config clang-format clang-tidy libcl
             dpkg-dev file lintian desktop-file-utils man-db groff-base dialog stress-ng \
             libunibilium-dev libncurses-dev locales less alsa-utils \
             libsdl2-dev libx11-dev vgabios xvfb xdotool x11-apps imagemagick x11-utils openbox \
-            emscripten chromium firefox-esr pulseaudio pulseaudio-utils libasound2-plugins
+            emscripten chromium firefox-esr pulseaudio pulseaudio-utils libasound2-plugins eslint
 # The browser build alone needs only these (vgabios for the picture's font); its tests add the
 # browsers, Node.js with its npm, and the sound server they play to.
 WEB_PACKAGES := cmake ninja-build emscripten vgabios
@@ -18,7 +18,7 @@ PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 ASAN_BUILD := build-asan
 WEB_BUILD := build-web
 WEB_TESTS_BUILD := build-web-tests
-# Debian's emscripten runs its optimizer on the system's Node.js modules.
+# Debian's emscripten runs its optimizer, and eslint runs, on the system's Node.js modules.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 20
@@ -179,8 +179,12 @@ tidy: build web
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# The page's scripts, the browser tests and the benchmarks with Debian's eslint (.eslintrc.json);
+# the service worker's template is no JavaScript until the build fills in its file list.
+JS_FILES = $(filter-out src/web/site/sw.js,$(shell git ls-files '*.js' '*.mjs'))
 format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+	$(EMSCRIPTEN_ENV) eslint --max-warnings 0 $(JS_FILES)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) $(WEB_TESTS_BUILD)

@@ -11,10 +11,9 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const { openBrowser, siteFolder } = require('../tests/web/browser.js');
+const { openBrowser, addProbes, siteFolder } = require('../tests/web/browser.js');
 
 const runs = Number(process.argv[2] || 7);
-const awaitingKey = 2;  // the kind of sleep of a prompt that waits with every key taken
 
 function siteSizes() {
   const names = fs.readdirSync(siteFolder).filter(
@@ -48,23 +47,24 @@ function watchPage() {
     window.benchMarks.fromService = navigator.serviceWorker.controller !== null;
     window.zarnobel.ready.then(() => {
       window.benchMarks.ready = performance.now();
+      const page = window.zarnobel.page;
+      const sleep = page.sleep;
+      page.sleep = (milliseconds, kind) => {
+        const prompts = window.benchMarks.prompts;
+        if (kind.atPrompt && prompts.length === page.keysTaken) {
+          prompts.push(performance.now());
+        }
+        return sleep(milliseconds, kind);
+      };
     });
-    const page = window.zarnobel.page;
-    const sleep = page.sleep;
-    page.sleep = (milliseconds, kind) => {
-      const prompts = window.benchMarks.prompts;
-      if (kind === awaitingKey && prompts.length === page.keysTaken) {
-        prompts.push(performance.now());
-      }
-      return sleep(milliseconds, kind);
-    };
   });
 }
 
 async function oneRun(context, url) {
   const page = await context.newPage();
   await page.setViewport({ width: 1600, height: 1000 });
-  await page.evaluateOnNewDocument(`const awaitingKey = ${awaitingKey}; (${watchPage})();`);
+  await addProbes(page);
+  await page.evaluateOnNewDocument(`(${watchPage})();`);
   await page.goto(url);
   await page.waitForFunction(() => window.benchMarks.ready !== undefined);
   await page.click('#start');
@@ -94,6 +94,7 @@ async function visits(session, repeat) {
     if (repeat) {
       // the first visit fills the service worker's cache; the next one is measured
       const page = await context.newPage();
+      await addProbes(page);
       await page.goto(session.url);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.close();
@@ -116,6 +117,7 @@ async function atRest(session) {
   const context = await session.browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    await addProbes(page);
     await page.setViewport({ width: 1600, height: 1000 });
     await page.goto(session.url);
     await page.evaluate(() => window.zarnobel.ready);
@@ -143,6 +145,60 @@ async function atRest(session) {
     const after = await page.metrics();
     const counts = await page.evaluate(() => window.restCounts);
     return { ...counts, scriptMs: (after.ScriptDuration - before.ScriptDuration) * 1000 };
+  } finally {
+    await context.close();
+  }
+}
+
+// While tunes play at the main menu: a key the menu refuses every half second, each bringing the
+// error tune, for a few seconds; the page's timers and animation frames per second, and the share
+// of the time its scripts and tasks take. The page's tones go onto the audio clock as the tune
+// plays, a timer for each change of tone at most, not one for every tick of the program's clock.
+const tuneSeconds = 5;
+const tuneKeyPeriod = 0.5;
+async function duringTunes(session) {
+  const context = await session.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await addProbes(page);
+    await page.setViewport({ width: 1600, height: 1000 });
+    await page.goto(session.url);
+    await page.evaluate(() => window.zarnobel.ready);
+    await page.click('#start');
+    await page.waitForFunction(() => window.zarnobel.page.awaitingKey);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.zarnobel.page.awaitingKey
+      && window.zarnobel.page.keysTaken === 1);
+    await page.evaluate(() => {
+      window.tuneCounts = { timers: 0, frames: 0 };
+      const { setTimeout: timer, requestAnimationFrame: frame } = window;
+      window.setTimeout = (...rest) => { window.tuneCounts.timers += 1; return timer(...rest); };
+      window.requestAnimationFrame = (...rest) => {
+        window.tuneCounts.frames += 1;
+        return frame(...rest);
+      };
+    });
+    const before = await page.metrics();
+    const started = process.hrtime.bigint();
+    const presses = Math.round(tuneSeconds / tuneKeyPeriod);
+    for (let press = 0; press < presses; press += 1) {
+      await page.keyboard.press('9');
+      const next = started + BigInt(Math.round((press + 1) * tuneKeyPeriod * 1e9));
+      const wait = Number(next - process.hrtime.bigint()) / 1e6;
+      await new Promise((resolve) => { setTimeout(resolve, Math.max(0, wait)); });
+    }
+    const after = await page.metrics();
+    const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+    const counts = await page.evaluate(() => window.tuneCounts);
+    const tones = await page.evaluate(() => window.zarnobel.page.toneLog.length);
+    return {
+      seconds,
+      tones,
+      timers: counts.timers / seconds,
+      frames: counts.frames / seconds,
+      scriptShare: (after.ScriptDuration - before.ScriptDuration) / seconds,
+      taskShare: (after.TaskDuration - before.TaskDuration) / seconds,
+    };
   } finally {
     await context.close();
   }
@@ -182,6 +238,13 @@ async function main() {
     const rest = await atRest(session);
     console.log(`\nAt rest at the main menu for ${restSeconds} s: ${rest.timers} timers, `
       + `${rest.frames} animation frames, ${rest.scriptMs.toFixed(2)} ms of script`);
+    const tunes = await duringTunes(session);
+    console.log(`During tunes at the main menu (the error tune every ${tuneKeyPeriod * 1000} ms) `
+      + `for ${tunes.seconds.toFixed(1)} s, ${tunes.tones} tones: `
+      + `${tunes.timers.toFixed(1)} timers/s (goal at most 30), `
+      + `${tunes.frames.toFixed(1)} animation frames/s, `
+      + `script ${(tunes.scriptShare * 100).toFixed(2)} % and tasks ${(tunes.taskShare * 100)
+        .toFixed(2)} % of the time`);
   } finally {
     await session.close();
   }

@@ -1,6 +1,7 @@
 #include "web/SteppedTickClock.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "sound/TickGrid.h"
@@ -20,8 +21,10 @@ std::uint64_t SteppedTickClock::start() {
 }
 
 void SteppedTickClock::awaitTick(std::uint64_t tick) {
+    runDueTicks();
     while (running_ && nextTick_ <= tick) {
-        awaitTick();
+        sleepTowards(tickStartNanos(tick));
+        runDueTicks();
     }
 }
 
@@ -31,10 +34,22 @@ void SteppedTickClock::awaitTick() {
     }
     const std::uint64_t before = nextTick_;
     runDueTicks();
-    if (running_ && nextTick_ == before) {
-        sleepUntil_(tickStartNanos(nextTick_));
+    while (running_ && nextTick_ == before) {
+        sleepTowards(std::numeric_limits<std::int64_t>::max());
         runDueTicks();
     }
+}
+
+// Sleeps until the next change, the wake limit or `latest`, whichever comes first, but not
+// before the next tick.
+void SteppedTickClock::sleepTowards(std::int64_t latest) {
+    std::int64_t until = std::min(nextChangeNanos(), latest);
+    if (wakeLimit_) {
+        if (const std::optional<std::int64_t> limit = wakeLimit_()) {
+            until = std::min(until, now_() + *limit);
+        }
+    }
+    sleepUntil_(std::max(until, tickStartNanos(nextTick_)));
 }
 
 void SteppedTickClock::runDueTicks() {
@@ -49,11 +64,17 @@ bool SteppedTickClock::step() {
     return running_;
 }
 
-std::optional<std::int64_t> SteppedTickClock::nanosToNextTick() const {
+std::int64_t SteppedTickClock::nextChangeNanos() const {
+    // The steps before the target's next change only count down: they run late, with it.
+    const std::uint64_t next = nextTick_ == 0 ? 0 : target_->nextStepTick(nextTick_ - 1);
+    return tickStartNanos(std::max(next, nextTick_));
+}
+
+std::optional<std::int64_t> SteppedTickClock::nanosToNextChange() const {
     if (!running_) {
         return std::nullopt;
     }
-    return tickStartNanos(nextTick_) - now_();
+    return nextChangeNanos() - now_();
 }
 
 void SteppedTickClock::halt() {

@@ -13,7 +13,16 @@ WebDisplay::WebDisplay(Page& page, SteppedTickClock& clock, std::function<void()
     : PictureDisplay([&page] { return page.now(); }, std::move(beep)),
       page_(page),
       clock_(clock),
-      presenter_(page) {}
+      presenter_(page) {
+    // A tune's long tone leaves the blink its times.
+    clock_.setWakeLimit([this]() -> std::optional<std::int64_t> {
+        if (const auto deadline = nextDeadline()) {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - page_.now())
+                .count();
+        }
+        return std::nullopt;
+    });
+}
 
 void WebDisplay::drawPicture(const TextScreen::Grid& grid, int border, DisplayTime time) {
     presenter_.present(grid, border, time);
@@ -35,10 +44,10 @@ DisplayEvents WebDisplay::waitForEvents(const EventWait& wait) {
     }
 }
 
-// The wait's end, or the next tick of a tune that plays on while the program waits.
+// The wait's end, or the next change of a tune that plays on while the program waits.
 std::optional<DisplayClock::time_point> WebDisplay::wakeTime(
     std::optional<DisplayClock::time_point> until) const {
-    const std::optional<std::int64_t> toTick = clock_.nanosToNextTick();
+    const std::optional<std::int64_t> toTick = clock_.nanosToNextChange();
     if (!toTick) {
         return until;
     }

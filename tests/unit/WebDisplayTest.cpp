@@ -1,6 +1,6 @@
 // The page as the display: keys from the page's events through the key translation, what counts
 // as a key going down, waits that end at their time or at a key, a tune that plays on through a
-// wait with every tick run in turn, and the blink on the page's clock.
+// wait with its ticks run at each change, and the blink on the page's clock.
 #include "web/PageTickClock.h"
 #include "web/WebDisplay.h"
 
@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,11 +160,12 @@ TEST(WebDisplay, EventsOnlyLooksReportKeysToo) {
     EXPECT_TRUE(during.keyPressed);
 }
 
-// Tones relative to the first one, as the manual clock gives them for the same tune.
-TEST(WebDisplay, ATuneInTheBackgroundPlaysOnThroughAWaitEveryTickInTurn) {
+// Tones relative to the first one, as the manual clock gives them for the same tune. The page
+// sleeps over the ticks that only count a tone down: it wakes at each tone change (and at the
+// tick before one, where the tune may come down to its last note), never in between.
+TEST(WebDisplay, ATuneInTheBackgroundPlaysOnThroughAWaitWakingOnlyAtItsChanges) {
     constexpr std::string_view tune = "MBT180L16CDEFP16G";
     const TunePlayedAlone alone = playAlone(tune);
-    const std::uint64_t tuneTicks = alone.ticks;
 
     WebRun run;
     RecordingToneGenerator speaker;
@@ -175,12 +177,22 @@ TEST(WebDisplay, ATuneInTheBackgroundPlaysOnThroughAWaitEveryTickInTurn) {
     EXPECT_FALSE(run.clock.running()) << "the tune has ended";
     EXPECT_EQ(run.page.elapsed(), 2s);
 
-    // The wait slept to each tick in turn, then to its end.
-    ASSERT_GE(run.page.sleeps.size(), tuneTicks);
-    for (std::size_t sleep = 0; sleep + 1 < tuneTicks; ++sleep) {
-        EXPECT_EQ(run.page.sleeps[sleep].wokeAt,
-                  std::chrono::nanoseconds(tickStartNanos(sleep + 1)))
-            << "sleep " << sleep;
+    std::set<std::uint64_t> changes;
+    for (const ToneEvent& tone : speaker.events()) {
+        changes.insert(tone.tick);
+    }
+    std::set<std::uint64_t> woken;
+    for (std::size_t sleep = 0; sleep + 1 < run.page.sleeps.size(); ++sleep) {
+        const auto nanos = std::chrono::nanoseconds(run.page.sleeps[sleep].wokeAt).count();
+        const std::uint64_t tick = tickAtNanos(nanos);
+        ASSERT_EQ(tickStartNanos(tick), nanos) << "sleep " << sleep << " ends between ticks";
+        EXPECT_TRUE(changes.count(tick) + changes.count(tick + 1) > 0)
+            << "sleep " << sleep << " woke at tick " << tick << ", where nothing changes";
+        woken.insert(tick);
+    }
+    for (const std::uint64_t change : changes) {
+        EXPECT_TRUE(change == *changes.begin() || woken.count(change) > 0)
+            << "no wake at the change of tick " << change;
     }
     EXPECT_EQ(run.page.sleeps.back().wokeAt, DisplayClock::duration(2s));
 }

@@ -151,9 +151,17 @@ async function openBrowser({ engine = defaultEngine(), sound = null } = {}) {
   };
 }
 
+// What the tests look at in the page (window.zarnobel), put into every document of `page` before
+// its own scripts.
+const probes = fs.readFileSync(path.join(__dirname, 'page-probes.js'), 'utf8');
+function addProbes(page) {
+  return page.evaluateOnNewDocument(probes);
+}
+
 // A new page on the site, its errors collected; `viewport` as puppeteer takes it.
 async function openPage(session, viewport = { width: 1600, height: 1000 }) {
   const page = await session.browser.newPage();
+  await addProbes(page);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.setViewport(viewport);
@@ -190,5 +198,6 @@ async function canvasPixels(page) {
 }
 
 module.exports = {
-  openBrowser, defaultEngine, openPage, atPrompt, atEnd, canvasPixels, nativeTool, siteFolder, repository,
+  openBrowser, defaultEngine, openPage, addProbes, atPrompt, atEnd, canvasPixels, nativeTool,
+  siteFolder, repository,
 };

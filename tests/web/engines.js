@@ -3,7 +3,7 @@
 // and a page of its own browser context for each case.
 'use strict';
 
-const { openBrowser, defaultEngine } = require('./browser.js');
+const { openBrowser, defaultEngine, addProbes } = require('./browser.js');
 
 const engineName = defaultEngine();
 
@@ -21,6 +21,7 @@ async function casePage(session, {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  await addProbes(page);
   if (beforeScript) {
     await page.evaluateOnNewDocument(beforeScript);
   }

@@ -156,7 +156,8 @@ test('zoom and reload keys are the browser\'s outside full screen and the progra
         const before = await programKeys(page);
         await press(page, key, modifiers);
         const seen = (await page.evaluate(() => window.seenKeys)).find((each) => each.key === name);
-        outside.push({ name, takenByPage: seen.taken, toProgram: await programKeys(page) - before });
+        outside.push({ name, takenByPage: seen.taken,
+          toProgram: await programKeys(page) - before });
       }
       await page.evaluate(() => document.documentElement.requestFullscreen());
       await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });

@@ -6,7 +6,9 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
-const { openBrowser, openPage, atPrompt, nativeTool } = require('./browser.js');
+const {
+  openBrowser, openPage, addProbes, atPrompt, nativeTool,
+} = require('./browser.js');
 
 
 // Title, then any key (the main menu and its tune), then a choice the menu rejects (its error
@@ -33,8 +35,10 @@ function nativeTunes(records) {
       sounding = null;
     }
     if (!change.off && change.divisor > records.silenceDivisor) {
-      sounding = { start: change.tick, stop: null, frequency: records.toneClockHz / change.divisor };
-      (tunes[change.keysTaken] ||= []).push(sounding);
+      sounding = { start: change.tick, stop: null,
+        frequency: records.toneClockHz / change.divisor };
+      tunes[change.keysTaken] = tunes[change.keysTaken] || [];
+      tunes[change.keysTaken].push(sounding);
     }
   }
   return tunes;
@@ -380,6 +384,7 @@ test('live capture of the title tune, reported only', async (t) => {
   const context = await session.browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    await addProbes(page);
     await page.evaluateOnNewDocument(tapOutput);
     await page.goto(session.url);
     await page.evaluate(() => window.zarnobel.ready);

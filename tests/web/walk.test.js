@@ -10,7 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {
-  openBrowser, defaultEngine, atPrompt, atEnd, canvasPixels, siteFolder,
+  openBrowser, defaultEngine, addProbes, atPrompt, atEnd, canvasPixels, siteFolder,
 } = require('./browser.js');
 const { referenceRun, pictureDifference, screenName } = require('./reference.js');
 
@@ -71,6 +71,7 @@ async function casePage({ refused = [], device = null, beforeScript = null } = {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  await addProbes(page);
   if (beforeScript) {
     await page.evaluateOnNewDocument(beforeScript);
   }

@@ -18,6 +18,7 @@ EM_JS(void, pageFillAround, (int red, int green, int blue), {
 EM_JS(void, pageShowText, (const char* text, int length), {
     Module.page.showText(UTF8ToString(text, length));
 });
+// The page keeps each key as the browser's KeyboardEvent has it.
 EM_JS(int, pageTakeKey, (char* code, int codeSize, char* key, int keySize), {
     const event = Module.page.takeKey();
     if (!event) {
@@ -25,11 +26,14 @@ EM_JS(int, pageTakeKey, (char* code, int codeSize, char* key, int keySize), {
     }
     stringToUTF8(event.code, code, codeSize);
     stringToUTF8(event.key, key, keySize);
-    return (event.shift ? 1 : 0) | (event.ctrl ? 2 : 0) | (event.alt ? 4 : 0) |
-           (event.meta ? 8 : 0) | (event.altGraph ? 16 : 0) | (event.repeat ? 32 : 0);
+    const altGraph = typeof event.getModifierState === "function" &&
+                     event.getModifierState("AltGraph");
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.metaKey ? 8 : 0) | (altGraph ? 16 : 0) | (event.repeat ? 32 : 0);
 });
-EM_ASYNC_JS(void, pageSleep, (double milliseconds, int kind), {
-    await Module.page.sleep(milliseconds, kind);
+EM_ASYNC_JS(void, pageSleep, (double milliseconds, int wakesOnKey, int atPrompt), {
+    await Module.page.sleep(milliseconds,
+                            {wakesOnKey : wakesOnKey !== 0, atPrompt : atPrompt !== 0});
 });
 EM_JS(double, pageToneSeconds, (), {
     return Module.page.audioSeconds();
@@ -48,7 +52,7 @@ EM_JS(void, pageStopTone, (double atSeconds), {
 namespace zarnobel {
 namespace {
 
-// The modifiers as the page script packs them.
+// The modifiers as pageTakeKey packs them.
 enum KeyFlag : int { shift = 1, ctrl = 2, alt = 4, meta = 8, altGraph = 16, repeat = 32 };
 
 // A key's code or text is a short name or a character or two; a longer one is cut at a whole
@@ -98,7 +102,8 @@ void BrowserPage::sleepUntil(std::optional<DisplayClock::time_point> until, Page
         const std::chrono::duration<double, std::milli> left = *until - now();
         milliseconds = left.count() > 0 ? left.count() : 0;
     }
-    pageSleep(milliseconds, static_cast<int>(sleep));
+    pageSleep(milliseconds, sleep != PageSleep::untilTime ? 1 : 0,
+              sleep == PageSleep::awaitingKey ? 1 : 0);
 }
 
 ToneSchedule browserSpeaker() {

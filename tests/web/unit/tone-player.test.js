@@ -226,3 +226,24 @@ test('a context that never runs leaves the tones unheard and stops looking', asy
   assert.equal(player.waiting, 0);
   assert.equal(world.timers.size, 0, 'no timer polls a clock that never moves');
 });
+
+// The player's own timers while the error tune comes every half second: the rest is looked at
+// again where its time has moved on, not set anew at every stop, so a tune costs the page about
+// one timer of the player's, however many notes it has.
+test('an error tune every half second costs the player one timer a tune', async () => {
+  const world = new FakeWorld();
+  const context = new FakeAudioContext(world, {});
+  let timers = 0;
+  const player = createTonePlayer({ context, destination: context.createGain(),
+    now: () => world.now(),
+    setTimer: (...rest) => { timers += 1; return world.setTimer(...rest); },
+    clearTimer: (id) => world.clearTimer(id) });
+  const count = 10;
+  const tunes = tunesFrom(10.1, 0.5 - (error.length * 53 - 7) * tickSeconds,
+    ...Array(count).fill(error));
+  playProgram(world, player, tunes);
+  await world.runUntil(tunes[count - 1][4].stop + 2);
+  assertHeard(tunes, context, [...tunes.keys()]);
+  assert.equal(context.state, 'suspended');
+  assert.ok(timers <= count + 2, `${timers} timers for ${count} tunes`);
+});
