@@ -42,13 +42,15 @@ file(CONFIGURE OUTPUT "${asyncify_only}" CONTENT "${suspending_functions}\n" @ON
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${suspending_list}")
 set_property(TARGET zarnobel-web APPEND PROPERTY LINK_DEPENDS "${asyncify_only}")
 # The loader reads only what the page hands it, needs no eval, and decodes text with the
-# browser's TextDecoder; emmalloc is the smaller allocator. The memory starts small and grows:
-# at the main menu the program needs the canvas's pixels, its data and a small stack.
+# browser's TextDecoder; emmalloc is the smaller allocator. The memory starts at 1 MiB and grows
+# as the program needs: about 1.8 MB at the main menu, most of it the canvas's pixels. The stack
+# has 64 KiB, emscripten's own default in its later versions; the browser tests run within it in
+# a build with emscripten's stack checks.
 target_link_options(zarnobel-web PRIVATE
     "-sASYNCIFY_ONLY=@${asyncify_only}"
     "-sINCOMING_MODULE_JS_API=[instantiateWasm,preRun,onAbort]"
     -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2 -sMALLOC=emmalloc
-    -sINITIAL_MEMORY=2097152 -sTOTAL_STACK=262144)
+    -sINITIAL_MEMORY=1048576 -sTOTAL_STACK=65536)
 
 # The site's scripts are minified with Debian's terser (the loader emscripten writes, and the
 # page's own), and the program is optimized once more by wasm-opt until nothing more is gained.
