@@ -5,10 +5,12 @@ PACKAGES := cmake ninja-build g++ clang pkg-config clang-format clang-tidy libcl
             dpkg-dev file lintian desktop-file-utils man-db groff-base dialog stress-ng \
             libunibilium-dev libncurses-dev locales less alsa-utils \
             libsdl2-dev libx11-dev vgabios xvfb xdotool x11-apps imagemagick x11-utils openbox \
-            emscripten chromium firefox-esr pulseaudio pulseaudio-utils libasound2-plugins eslint
-# The browser build alone needs only these (vgabios for the picture's font); its tests add the
-# browsers, Node.js with its npm, and the sound server they play to.
-WEB_PACKAGES := cmake ninja-build emscripten vgabios
+            emscripten node-terser brotli chromium firefox-esr pulseaudio pulseaudio-utils \
+            libasound2-plugins eslint
+# The browser build alone needs only these (vgabios for the picture's font, terser to minify the
+# scripts, brotli for the compressed copies); its tests add the browsers, Node.js with its npm,
+# and the sound server they play to.
+WEB_PACKAGES := cmake ninja-build emscripten vgabios node-terser brotli
 WEB_TEST_PACKAGES := nodejs chromium firefox-esr pulseaudio pulseaudio-utils
 BUILD := build
 PACKAGE_BUILD ?= build-deb
@@ -162,9 +164,11 @@ bench: build
 	  echo "== $$program"; $(BUILD)/bench/$$program || exit 1; \
 	done
 
-# The site's bytes, raw and gzipped, and its load and start times in headless chromium.
+# The site's bytes, raw and gzipped, and its load and start times in headless chromium; the
+# page's memory at the main menu beside xterm.js's for the same cells.
 bench-web: web web-node-modules
 	node bench/web_site.js
+	node bench/web_memory.js
 
 # The checks of .clang-tidy over src/, every finding an error; the browser build's own files
 # (its page glue and entry) with emscripten's target and headers.

@@ -1,5 +1,6 @@
 // The browser build's figures: the bytes of every file of the site, raw and gzipped (level 9, as a
-// web host would send them), and how long the page takes in headless chromium, the median of
+// web host would send them), and the compressed copies the build keeps beside them (.gz, .br),
+// against the goal for the whole site; and how long the page takes in headless chromium, the median of
 // several runs: from navigation to the load event and to ready (the program compiled and the
 // recipes fetched), from the start click to the first picture and to the title screen's prompt,
 // and from the key at the title to the main menu's prompt. A first visit runs in a fresh browser
@@ -15,12 +16,19 @@ const { openBrowser, addProbes, siteFolder } = require('../tests/web/browser.js'
 
 const runs = Number(process.argv[2] || 7);
 
+const siteGoal = 100000;  // bytes of the whole site, gzipped
+const compressedCopy = /\.(gz|br)$/;
+
+// The site's own files; the compressed copies beside them are counted with their file.
 function siteSizes() {
-  const names = fs.readdirSync(siteFolder).filter(
-    (name) => fs.statSync(path.join(siteFolder, name)).isFile()).sort();
+  const names = fs.readdirSync(siteFolder).filter((name) => !compressedCopy.test(name)
+    && fs.statSync(path.join(siteFolder, name)).isFile()).sort();
   return names.map((name) => {
-    const bytes = fs.readFileSync(path.join(siteFolder, name));
-    return { name, raw: bytes.length, gzipped: zlib.gzipSync(bytes, { level: 9 }).length };
+    const file = path.join(siteFolder, name);
+    const bytes = fs.readFileSync(file);
+    const copy = (suffix) => (fs.existsSync(file + suffix) ? fs.statSync(file + suffix).size : 0);
+    return { name, raw: bytes.length, gzipped: zlib.gzipSync(bytes, { level: 9 }).length,
+      gz: copy('.gz'), br: copy('.br') };
   });
 }
 
@@ -213,11 +221,15 @@ function median(values) {
 async function main() {
   const sizes = siteSizes();
   const total = sizes.reduce((sum, file) => ({
-    raw: sum.raw + file.raw, gzipped: sum.gzipped + file.gzipped }), { raw: 0, gzipped: 0 });
+    raw: sum.raw + file.raw, gzipped: sum.gzipped + file.gzipped, gz: sum.gz + file.gz,
+    br: sum.br + file.br }), { raw: 0, gzipped: 0, gz: 0, br: 0 });
+  const kept = (bytes) => bytes || '-';
   console.log(`The site in ${siteFolder}\n`);
-  console.log(table(['file', 'bytes', 'gzipped'], [
-    ...sizes.map((file) => [file.name, file.raw, file.gzipped]),
-    ['total', total.raw, total.gzipped]]));
+  console.log(table(['file', 'bytes', 'gzipped', 'kept .gz', 'kept .br'], [
+    ...sizes.map((file) => [file.name, file.raw, file.gzipped, kept(file.gz), kept(file.br)]),
+    ['total', total.raw, total.gzipped, kept(total.gz), kept(total.br)]]));
+  console.log(`\nGzipped, the site is ${total.gzipped} bytes against a goal of at most ${siteGoal}`
+    + ` (${(100 * total.gzipped / siteGoal).toFixed(1)} %)`);
 
   const session = await openBrowser();
   try {
