@@ -1,10 +1,10 @@
 // The browser build's figures: the bytes of every file of the site, raw and gzipped (level 9, as a
 // web host would send them), and the compressed copies the build keeps beside them (.gz, .br),
-// against the goal for the whole site; and how long the page takes in headless chromium, the median of
-// several runs: from navigation to the load event and to ready (the program compiled and the
-// recipes fetched), from the start click to the first picture and to the title screen's prompt,
-// and from the key at the title to the main menu's prompt. A first visit runs in a fresh browser
-// profile; a repeat visit is answered by the service worker's cache.
+// against the goal for the whole site; and how long the page takes in headless chromium, the
+// median of several runs: from navigation to the load event and to ready (the program compiled
+// and the recipes fetched), from the start click to the first picture and to the title screen's
+// prompt, and from the key at the title to the main menu's prompt. A first visit runs in a fresh
+// browser profile; a repeat visit is answered by the service worker's cache.
 // node bench/web_site.js [RUNS]   (the site of `make web`, or ZARNOBEL_SITE)
 'use strict';
 
