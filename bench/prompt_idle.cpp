@@ -18,7 +18,12 @@
 #include <sstream>
 #include <string>
 
+#include "ProcessCost.h"
+
 namespace {
+
+using bench::contextSwitches;
+using bench::cpuSeconds;
 
 using Clock = std::chrono::steady_clock;
 
@@ -36,38 +41,6 @@ std::size_t drain(int fd, std::chrono::milliseconds duration) {
                 break;
             }
             total += static_cast<std::size_t>(got);
-        }
-    }
-    return total;
-}
-
-// User plus system CPU time of a process, in seconds.
-double cpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int index = 3; fields >> field && index <= 15; ++index) {
-        if (index == 14 || index == 15) {
-            ticks += std::stol(field);
-        }
-    }
-    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-// Context switches of every thread of a process so far: each wake-up from a sleep is one.
-long contextSwitches(pid_t pid) {
-    long total = 0;
-    std::error_code failure;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, failure)) {
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            const auto colon = line.find(':');
-            if (colon != std::string::npos && line.substr(0, colon).ends_with("ctxt_switches")) {
-                total += std::stol(line.substr(colon + 1));
-            }
         }
     }
     return total;
