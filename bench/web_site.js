@@ -118,40 +118,52 @@ async function visits(session, repeat) {
   return results;
 }
 
+// A page of its own at the main menu's prompt, the title's key taken.
+async function atTheMainMenu(session, context) {
+  const page = await context.newPage();
+  await addProbes(page);
+  await page.setViewport({ width: 1600, height: 1000 });
+  await page.goto(session.url);
+  await page.evaluate(() => window.zarnobel.ready);
+  await page.click('#start');
+  await page.waitForFunction(() => window.zarnobel.page.awaitingKey);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.zarnobel.page.awaitingKey
+    && window.zarnobel.page.keysTaken === 1);
+  return page;
+}
+
+// From now on the page counts the timers it sets and the animation frames it asks for, in
+// window.pageCounts.
+async function countTimersAndFrames(page) {
+  await page.evaluate(() => {
+    window.pageCounts = { timers: 0, frames: 0 };
+    const { setTimeout: timer, requestAnimationFrame: frame } = window;
+    window.setTimeout = (...rest) => { window.pageCounts.timers += 1; return timer(...rest); };
+    window.requestAnimationFrame = (...rest) => {
+      window.pageCounts.frames += 1;
+      return frame(...rest);
+    };
+  });
+}
+
 // At rest at the main menu once its tune is over: the page's timers and animation frames, and the
 // time its scripts run, over a few seconds. A page that rests sets no timer and runs nothing.
 const restSeconds = 3;
 async function atRest(session) {
   const context = await session.browser.createBrowserContext();
   try {
-    const page = await context.newPage();
-    await addProbes(page);
-    await page.setViewport({ width: 1600, height: 1000 });
-    await page.goto(session.url);
-    await page.evaluate(() => window.zarnobel.ready);
-    await page.click('#start');
-    await page.waitForFunction(() => window.zarnobel.page.awaitingKey);
-    await page.keyboard.press('Space');
-    await page.waitForFunction(() => window.zarnobel.page.awaitingKey
-      && window.zarnobel.page.keysTaken === 1);
+    const page = await atTheMainMenu(session, context);
     await page.waitForFunction(() => {
       const log = window.zarnobel.page.toneLog;
       return log.length > 0 && log[log.length - 1].stop !== null
         && window.zarnobel.page.audioSeconds() > log[log.length - 1].stop + 0.5;
     });
-    await page.evaluate(() => {
-      window.restCounts = { timers: 0, frames: 0 };
-      const { setTimeout: timer, requestAnimationFrame: frame } = window;
-      window.setTimeout = (...rest) => { window.restCounts.timers += 1; return timer(...rest); };
-      window.requestAnimationFrame = (...rest) => {
-        window.restCounts.frames += 1;
-        return frame(...rest);
-      };
-    });
+    await countTimersAndFrames(page);
     const before = await page.metrics();
     await new Promise((resolve) => { setTimeout(resolve, restSeconds * 1000); });
     const after = await page.metrics();
-    const counts = await page.evaluate(() => window.restCounts);
+    const counts = await page.evaluate(() => window.pageCounts);
     return { ...counts, scriptMs: (after.ScriptDuration - before.ScriptDuration) * 1000 };
   } finally {
     await context.close();
@@ -167,25 +179,8 @@ const tuneKeyPeriod = 0.5;
 async function duringTunes(session) {
   const context = await session.browser.createBrowserContext();
   try {
-    const page = await context.newPage();
-    await addProbes(page);
-    await page.setViewport({ width: 1600, height: 1000 });
-    await page.goto(session.url);
-    await page.evaluate(() => window.zarnobel.ready);
-    await page.click('#start');
-    await page.waitForFunction(() => window.zarnobel.page.awaitingKey);
-    await page.keyboard.press('Space');
-    await page.waitForFunction(() => window.zarnobel.page.awaitingKey
-      && window.zarnobel.page.keysTaken === 1);
-    await page.evaluate(() => {
-      window.tuneCounts = { timers: 0, frames: 0 };
-      const { setTimeout: timer, requestAnimationFrame: frame } = window;
-      window.setTimeout = (...rest) => { window.tuneCounts.timers += 1; return timer(...rest); };
-      window.requestAnimationFrame = (...rest) => {
-        window.tuneCounts.frames += 1;
-        return frame(...rest);
-      };
-    });
+    const page = await atTheMainMenu(session, context);
+    await countTimersAndFrames(page);
     const before = await page.metrics();
     const started = process.hrtime.bigint();
     const presses = Math.round(tuneSeconds / tuneKeyPeriod);
@@ -197,7 +192,7 @@ async function duringTunes(session) {
     }
     const after = await page.metrics();
     const seconds = Number(process.hrtime.bigint() - started) / 1e9;
-    const counts = await page.evaluate(() => window.tuneCounts);
+    const counts = await page.evaluate(() => window.pageCounts);
     const tones = await page.evaluate(() => window.zarnobel.page.toneLog.length);
     return {
       seconds,

@@ -3,6 +3,7 @@
 // draws; keys typed as on a keyboard; the window's close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -82,8 +83,9 @@ struct IntroTuneHeard {
     int gs = 0;
 };
 
+constexpr double introBHz = 1'193'180.0 / tuneNotes::introTuneB;
+
 IntroTuneHeard introTuneIn(const std::string& wavPath) {
-    constexpr double introBHz = 1'193'180.0 / tuneNotes::introTuneB;
     constexpr double introGHz = 1'193'180.0 / 6087;
     constexpr double introBToneTicks = 70;
     IntroTuneHeard heard;
@@ -101,18 +103,25 @@ IntroTuneHeard introTuneIn(const std::string& wavPath) {
     return heard;
 }
 
-// introTune's play waits until its third B has sounded (0.39 s). A close sent as soon as the
-// window is there ends the program inside that wait: the tone stops before the third B is over,
-// and the G never sounds. A test machine under load may send the close only after that wait;
-// such a run proves nothing either way, so the test tries again, up to three runs. Without the
-// close being answered during the wait, every run sounds the G.
+// introTune's play waits until its third B has sounded (0.39 s). A close sent once the first B
+// is heard ends the program inside that wait: the tone stops before the third B is over, and
+// the G never sounds. A test machine under load may send the close only after that wait; such a
+// run proves nothing either way, so the test tries again, up to three runs. Without the close
+// being answered during the wait, every run sounds the G.
 TEST_F(WindowEndToEnd, ClosingTheWindowDuringATuneEndsAtOnce) {
     const std::string wavPath = recording();
+    const auto soundsAB = [&wavPath] {
+        const auto segments = wav::segmentsSoFar(wavPath);
+        return std::any_of(segments.begin(), segments.end(), [](const wav::Segment& segment) {
+            return segment.tone && std::abs(segment.frequency - introBHz) < 2.0;
+        });
+    };
     IntroTuneHeard heard;
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::filesystem::remove(wavPath);
         {
             auto run = startRecording();
+            ASSERT_TRUE(e2e::waitUntil(soundsAB, e2e::windowTimeout)) << "the intro's first B";
             run->close();
             ASSERT_EQ(run->waitExit(), std::optional<int>(0));
         }
