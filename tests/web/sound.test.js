@@ -85,6 +85,17 @@ function tunesOver(page, logged, polling = 'raf') {
   }, { timeout: 15000, polling }, logged);
 }
 
+// Until the last logged tone has also stopped on the audio clock. A tune placed late there (the
+// context started late, or the tune before it ended late) sounds on after its page-clock stop.
+function heardOut(page) {
+  return page.waitForFunction(() => {
+    const log = window.zarnobel.page.toneLog;
+    const last = log[log.length - 1];
+    return last.contextStop !== undefined
+      && window.zarnobel.audio.context.currentTime > last.contextStop;
+  }, { timeout: 15000 });
+}
+
 // Starts the program and types the keys, each once its prompt waits and the tunes are over; the
 // page's tone log split into the tones each key brought, and the tick zero of the run.
 async function playTunes(page) {
@@ -295,6 +306,9 @@ test('after the audio context was suspended the next tune sounds at once', async
     await atPrompt(page, 1);
     const logged = await page.evaluate(() => window.zarnobel.page.toneLog.length);
     await tunesOver(page, logged - 1);
+    // Suspended while the tune before still sounds, the context keeps the rest of that tune for
+    // when it goes on, and the next tune comes after it.
+    await heardOut(page);
     await page.evaluate(() => window.zarnobel.audio.context.suspend());
     await new Promise((resolve) => { setTimeout(resolve, 1000); });
     await page.keyboard.press('9');
