@@ -71,7 +71,7 @@ list(REMOVE_ITEM ZARNOBEL_PAGE_FILES "${service_worker_template}")
 set(site_files "")
 foreach(file IN LISTS ZARNOBEL_PAGE_FILES ITEMS "${PROJECT_SOURCE_DIR}/data/recipe.lst")
     get_filename_component(name "${file}" NAME)
-    if(name MATCHES "\\.js$")
+    if(name MATCHES "\\.(js|css)$")
         set(put ${minify})
     else()
         set(put "${CMAKE_COMMAND}" -E copy)
@@ -100,7 +100,7 @@ zarnobel_site_icon(zarnobel-192.png 192 192 none)
 zarnobel_site_icon(zarnobel-512.png 512 512 none)
 zarnobel_site_icon(zarnobel-maskable-512.png 288 512 black)
 
-# The service worker last, over every other file of the site.
+# The service worker last, over every other file of the site, minified as the other scripts.
 set(site_names zarnobel-core.js zarnobel-core.wasm)
 foreach(file IN LISTS site_files)
     get_filename_component(name "${file}" NAME)
@@ -111,6 +111,7 @@ add_custom_command(OUTPUT "${ZARNOBEL_SITE}/sw.js"
                    COMMAND "${CMAKE_COMMAND}" "-DSITE=${ZARNOBEL_SITE}"
                            "-DTEMPLATE=${service_worker_template}" "-DFILES=${site_names}"
                            -P "${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake"
+                   COMMAND ${minify} "${ZARNOBEL_SITE}/sw.js" "${ZARNOBEL_SITE}/sw.js"
                    DEPENDS ${site_files} zarnobel-web "${service_worker_template}"
                            "${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake"
                    COMMENT "Listing the site's files for its service worker" VERBATIM)

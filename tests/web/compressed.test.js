@@ -40,9 +40,9 @@ test('every file of the site has a gzip copy beside it, and a brotli one where a
 
 test('the service worker keeps the site\'s own files and none of their copies', () => {
   const worker = fs.readFileSync(path.join(siteFolder, 'sw.js'), 'utf8');
-  const list = worker.match(/const siteFiles = \[([^\]]*)\]/);
+  const list = worker.match(/siteFiles\s*=\s*\[([^\]]*)\]/);
   assert.ok(list, 'sw.js has no list of files');
-  const kept = list[1].split(',').map((entry) => entry.trim().replace(/^'|'$/g, ''));
+  const kept = list[1].split(',').map((entry) => entry.trim().replace(/^['"]|['"]$/g, ''));
   assert.deepEqual(kept.filter(isCopy), []);
   assert.deepEqual([...kept].sort(),
     ['./', ...ownFiles.filter((name) => name !== 'sw.js')].sort());
