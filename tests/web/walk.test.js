@@ -274,23 +274,27 @@ describe('Zarnobel on a page', { concurrency: engine === 'firefox' ? 1 : true },
     const reference = referenceRun(['x', ...burst.map(([, text]) => text)], shippedRecipes);
     const { page, errors, close } = await casePage();
     await startProgram(page);
-    // Every prompt the program waits at, by the keys it had taken.
+    // Every prompt the program waits at, by the keys it had taken. The program's sleeps are held
+    // until every key is typed, so that the keys come while it is busy with the first key's
+    // tunes however slowly the browser takes them.
     await page.evaluate(() => {
       const pageOfProgram = window.zarnobel.page;
       const sleep = pageOfProgram.sleep;
       window.promptsWaited = [];
-      pageOfProgram.sleep = (milliseconds, kind) => {
+      const typed = new Promise((resolve) => { window.allTyped = resolve; });
+      pageOfProgram.sleep = (milliseconds, kind) => typed.then(() => {
         const promise = sleep(milliseconds, kind);
         if (pageOfProgram.awaitingKey) {
           window.promptsWaited.push(pageOfProgram.keysTaken);
         }
         return promise;
-      };
+      });
     });
     await press(page, 'x');
     for (const [key] of burst) {
       await press(page, key);
     }
+    await page.evaluate(() => window.allTyped());
     await atPrompt(page, 1 + burst.length);
     const waited = await page.evaluate(() => [...new Set(window.promptsWaited)]
       .filter((taken) => taken > 0));
