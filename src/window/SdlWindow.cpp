@@ -176,9 +176,11 @@ SdlWindow::SdlWindow() {
     // SDL reads the window class from the environment; one the user has set stays.
     setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
+    // Before SDL's start: SDL keeps the error handler it finds and puts it back as it closes its
+    // connections, which is when an event sent to the window just destroyed is answered.
+    forgiveEventsSentToGoneWindows();
     startVideo(named);
     endQuietlyWhenTheXDisplayGoes();
-    forgiveEventsSentToGoneWindows();
     switchOffUnusedEvents();
     SDL_AddEventWatch(&SdlWindow::noticeClose, this);
     const int scale = firstScale(named);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "WindowHarness.h"
+#include "window/SdlWindow.h"
 #include "window/XEventsToGoneWindows.h"
 
 namespace zarnobel {
@@ -68,6 +69,17 @@ TEST_F(XEventsToGoneWindows, EveryOtherErrorGoesToTheHandlerBefore) {
     XMapWindow(sender_, gone_);
     XSync(sender_, False);
     EXPECT_EQ(requestsSeen, std::vector<unsigned char>{X_MapWindow});
+}
+
+// SDL puts back the X error handler it found at its start when it closes its connections, which
+// is where the error comes: the window's handler must be the one it finds.
+TEST_F(XEventsToGoneWindows, TheHandlerStandsWhileSdlClosesItsConnections) {
+    ASSERT_TRUE(display->useInThisProcess());
+    XSetErrorHandler(nullptr);
+    { const SdlWindow window; }
+    const XErrorHandler standing = XSetErrorHandler(nullptr);
+    forgiveEventsSentToGoneWindows();
+    EXPECT_EQ(XSetErrorHandler(nullptr), standing) << "the forgiving handler after the window";
 }
 
 }  // namespace
