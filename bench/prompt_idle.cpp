@@ -19,32 +19,15 @@
 #include <string>
 
 #include "ProcessCost.h"
+#include "ProgramOutput.h"
 
 namespace {
 
 using bench::contextSwitches;
 using bench::cpuSeconds;
+using bench::drain;
 
 using Clock = std::chrono::steady_clock;
-
-// Reads everything the program writes for the given time; returns the byte count.
-std::size_t drain(int fd, std::chrono::milliseconds duration) {
-    std::size_t total = 0;
-    const auto end = Clock::now() + duration;
-    for (auto now = Clock::now(); now < end; now = Clock::now()) {
-        pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-        if (::poll(&ready, 1, static_cast<int>(left.count()) + 1) > 0) {
-            char buffer[4096];
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got <= 0) {
-                break;
-            }
-            total += static_cast<std::size_t>(got);
-        }
-    }
-    return total;
-}
 
 }  // namespace
 

@@ -29,6 +29,7 @@
 
 #include "ChildProcess.h"
 #include "ProcessCost.h"
+#include "ProgramOutput.h"
 #include "PulseServer.h"
 #include "TestEnvironment.h"
 
@@ -36,6 +37,7 @@ namespace {
 
 using bench::contextSwitches;
 using bench::cpuSeconds;
+using bench::drain;
 
 using Clock = std::chrono::steady_clock;
 using zarnobel::e2e::environmentWith;
@@ -46,21 +48,6 @@ constexpr auto keyPeriod = std::chrono::milliseconds(500);
 constexpr double goalRatio = 2.0;
 // The program measured: the build's own, or another build named on the command line.
 const char* programBinary = ZARNOBEL_BINARY;
-
-// Reads and drops what the program writes, for the given time.
-void drain(int fd, std::chrono::milliseconds duration) {
-    const auto end = Clock::now() + duration;
-    for (auto now = Clock::now(); now < end; now = Clock::now()) {
-        pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-        if (::poll(&ready, 1, static_cast<int>(left.count()) + 1) > 0) {
-            char buffer[4096];
-            if (::read(fd, buffer, sizeof buffer) <= 0) {
-                return;
-            }
-        }
-    }
-}
 
 struct Cost {
     double wakeUpsPerSecond = 0;
